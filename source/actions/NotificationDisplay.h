@@ -1,0 +1,44 @@
+#pragma once
+
+#include "gestures/GestureCode.h"
+
+namespace korvana
+{
+
+/** The notification window options the executor stores for the HUD. */
+struct HudOptions
+{
+    bool compact = false;
+    float transparency = 1.0f;
+    int position = 0;
+};
+
+/** The notification windows (four slots: a gesture and a mode slot per hand).
+    The executor decides when a window is requested and calls these with its own
+    lock held, so an implementation needs no lock of its own. */
+class NotificationDisplay
+{
+public:
+    virtual ~NotificationDisplay() = default;
+
+    /** Message thread: open a window for the code in its slot. Returns true when a
+        window was opened (false when the slot already shows the code, or the code
+        is a stabilisation phase). */
+    virtual bool showNotification(GestureCode code, const HudOptions& options) = 0;
+
+    /** Gesture thread: every slot that last showed the code forgets it. */
+    virtual void releaseNotification(GestureCode code) = 0;
+
+    /** Message thread: destroy both mode windows at once. */
+    virtual void hideModeNotifications() = 0;
+
+    /** Message thread: fade or remove windows whose time is up. Returns the period
+        in milliseconds the executor's timer should run with next, or 0 to leave
+        the timer as it is. */
+    virtual int expireNotifications() = 0;
+
+    /** Message thread: destroy every window at once. */
+    virtual void closeAllNotifications() = 0;
+};
+
+} // namespace korvana
