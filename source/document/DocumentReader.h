@@ -1,0 +1,48 @@
+#pragma once
+
+#include "document/DocumentConfig.h"
+#include "document/GestureConfig.h"
+
+#include <juce_core/juce_core.h>
+
+namespace korvana
+{
+
+class KorvanaDocument;
+
+/** Reads a configuration document file into a document, upgrading old files.
+    Reading is lenient about the contents (unknown attributes and elements are ignored,
+    numbers that are not numbers read as 0, broken pictures are dropped) but refuses a
+    file that is not a document at all, so that a later save cannot overwrite it. */
+class DocumentReader
+{
+public:
+    /** Reads the file's sibling with the .kvn extension into the document. On failure
+        the document is untouched and the result carries a translated message. */
+    static juce::Result read(const juce::File& file, KorvanaDocument& document);
+
+    /** Reads document text; the file only names it in messages. */
+    static juce::Result readText(const juce::String& text, const juce::File& file,
+                                 KorvanaDocument& document);
+
+    /** Files before 1.5 stored two media actions the other way round. */
+    static bool isLegacyVersion(const juce::String& version);
+
+    /** The settings held by a "game" element (all defaults for null). */
+    static DocumentConfig readSettings(const juce::XmlElement* game);
+
+    /** One "gesture" element, with retired kinds and old codes upgraded. */
+    static GestureConfig readGesture(const juce::XmlElement& gesture, bool legacy);
+
+    /** Moves the mode-less openness and incline codes into steering mode. */
+    static GestureCode upgradeGestureCode(GestureCode code);
+
+    /** Deepest element nesting a document may have; ours use five levels. */
+    static constexpr int maxNesting = 64;
+
+    /** True when the text's elements nest deeper than maxNesting (the XML parser
+        recurses once per level, so such text is refused before parsing). */
+    static bool nestsTooDeep(const juce::String& text);
+};
+
+} // namespace korvana

@@ -1,0 +1,42 @@
+#include "document/GestureConfigChangedAction.h"
+
+#include "document/KorvanaDocument.h"
+
+namespace korvana
+{
+
+GestureConfigChangedAction::GestureConfigChangedAction(KorvanaDocument& document_,
+                                                       const GestureConfig& newConfig_,
+                                                       std::optional<GestureConfig> previousConfig_,
+                                                       bool markChanged_)
+    : document(document_)
+    , newConfig(newConfig_)
+    , previousConfig(std::move(previousConfig_))
+    , markChanged(markChanged_)
+{
+}
+
+bool GestureConfigChangedAction::perform()
+{
+    document.replaceGestureConfig(newConfig);
+    if (markChanged)
+        document.changed();
+    document.notifyDocumentChanged();
+    document.commandStatusChanged();
+    return true;
+}
+
+bool GestureConfigChangedAction::undo()
+{
+    if (!previousConfig.has_value())
+        return true;
+
+    document.replaceGestureConfig(*previousConfig);
+    document.notifyDocumentChanged();
+    if (markChanged)
+        document.changed();
+    document.commandStatusChanged();
+    return true;
+}
+
+} // namespace korvana
