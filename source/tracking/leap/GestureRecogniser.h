@@ -1,0 +1,44 @@
+#pragma once
+
+#include "tracking/leap/Config.h"
+#include "tracking/leap/FrameData.h"
+
+#include <array>
+
+namespace Leap
+{
+
+/** Recognises swipes, circles, key taps and screen taps from the pointables of a
+    stream of frames, for sources that deliver no gestures of their own. Works
+    per pointable, as the tracking service does: each finger can make its own
+    swipe or circle, ids stay stable over a gesture's frames, states run start,
+    update, stop, and taps appear once in state stop. Thresholds come from the
+    Config values. Allocates nothing per frame. */
+class GestureRecogniser
+{
+public:
+    explicit GestureRecogniser(Config config = {});
+    ~GestureRecogniser();
+
+    /** Which gesture types to report (bit 1 << Gesture::Type); all by default. */
+    void setEnabledTypes(unsigned typeMask) noexcept { enabledMask = typeMask; }
+
+    /** Appends the gestures of this frame to frame.gestures. */
+    void process(FrameData& frame);
+    /** Forgets every track and gesture in progress. */
+    void reset();
+
+    struct Track;
+
+private:
+    Track* trackFor(std::int32_t pointableId, std::int64_t now);
+
+    Config config;
+    unsigned enabledMask = ~0u;
+    std::int32_t nextGestureId = 1;
+    std::array<Track*, FrameData::maxPointables> tracks{};
+    struct Storage;
+    std::unique_ptr<Storage> storage;
+};
+
+} // namespace Leap
