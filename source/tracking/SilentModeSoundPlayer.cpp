@@ -1,0 +1,12 @@
+#include "tracking/SilentModeSoundPlayer.h"
+
+namespace korvana
+{
+
+void SilentModeSoundPlayer::play(int mode)
+{
+    lastMode.store(mode);
+    requests.fetch_add(1);
+}
+
+} // namespace korvana
