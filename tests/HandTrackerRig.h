@@ -82,3 +82,36 @@ inline std::vector<ProcessorCall> ofCategory(const std::vector<ProcessorCall>& p
 }
 
 } // namespace korvana::test
+
+namespace korvana::test
+{
+
+/** Puts the right tracker's hand 9 into steering mode: claimed in steering
+    stabilisation and held still until it is stable. Frames are 1 ms apart. */
+inline void enterSteering(HandTrackerRig& rig, Leap::Vector palm = {40.0f, 200.0f, 0.0f},
+                          int fingerCount = 4)
+{
+    auto tuning = rig.right.getTuning();
+    tuning.defaultToTriggerMode = false;
+    rig.right.setTuning(tuning);
+    rig.builder.hand(9, palm).fingers(fingerCount);
+    rig.step();
+    for (int i = 0; i < 10 && rig.right.getMode() != GestureMode::SteeringMode; ++i)
+    {
+        rig.builder.after(1000);
+        rig.step();
+    }
+    rig.drain();
+}
+
+/** Puts the right tracker's hand 9 straight into trigger mode. */
+inline void enterTrigger(HandTrackerRig& rig, Leap::Vector palm = {40.0f, 200.0f, 0.0f},
+                         int fingerCount = 2)
+{
+    rig.options.stabilizeTriggerMode = false;
+    rig.builder.hand(9, palm).fingers(fingerCount);
+    rig.step();
+    rig.drain();
+}
+
+} // namespace korvana::test
