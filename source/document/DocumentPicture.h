@@ -9,15 +9,10 @@ namespace korvana
 /** The background picture as the document file stores it: JPEG bytes in JUCE's
     base-64 form ("<byte count>.<characters>"). Decoding never trusts the text:
     the byte count must match the number of characters, and the picture's own header
-    must announce a size that we are willing to allocate. */
+    must announce a size that we are willing to allocate (see PictureDecoder). */
 class DocumentPicture
 {
 public:
-    /** Largest picture the reader decodes, in pixels (32 MB as ARGB). Documents store
-        pictures scaled towards 1280 x 720, far below this. */
-    static constexpr std::int64_t maxPixels = 8 * 1024 * 1024;
-    static constexpr int maxSide = 16384;
-
     /** JPEG with JUCE's default quality, in base-64 form; empty when the picture is
         not valid or cannot be encoded. */
     static juce::String encode(const juce::Image& picture);
@@ -28,10 +23,6 @@ public:
     /** The bytes of a well-formed base-64 text whose byte count matches its length;
         false otherwise, without allocating for the claimed count. */
     static bool decodeBase64(const juce::String& text, juce::MemoryBlock& bytes);
-
-    /** The width and height announced by a PNG, JPEG or GIF header; false when the
-        bytes are none of these or the header is cut short. */
-    static bool readPictureSize(const juce::MemoryBlock& bytes, int& width, int& height);
 };
 
 } // namespace korvana

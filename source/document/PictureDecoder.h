@@ -1,0 +1,40 @@
+#pragma once
+
+#include <juce_graphics/juce_graphics.h>
+
+#include <cstddef>
+#include <cstdint>
+
+namespace korvana
+{
+
+/** Decodes the PNG, JPEG and GIF pictures stored in documents, safely for bytes of any
+    origin: a malformed file gives a null image, never a crash, and a picture larger
+    than maxPixels is refused before anything is allocated for it.
+    PNG and JPEG go through libpng and libjpeg with proper error recovery (JUCE's own
+    wrappers of both return from their error handlers, which those libraries do not
+    allow); GIF goes to JUCE once its header has been checked. */
+class PictureDecoder
+{
+public:
+    /** Largest picture decoded, in pixels (32 MB as ARGB). Documents store pictures
+        scaled towards 1280 x 720, far below this. */
+    static constexpr std::int64_t maxPixels = 8 * 1024 * 1024;
+
+    static bool isAcceptableSize(std::int64_t width, std::int64_t height) noexcept
+    {
+        return width > 0 && height > 0 && width * height <= maxPixels;
+    }
+
+    static juce::Image decode(const void* data, std::size_t size);
+
+    static juce::Image decodePng(const void* data, std::size_t size);
+    static juce::Image decodeJpeg(const void* data, std::size_t size);
+    static juce::Image decodeGif(const void* data, std::size_t size);
+
+    /** The width and height announced by a PNG, JPEG or GIF header; false when the
+        bytes are none of these or the header is cut short. */
+    static bool readPictureSize(const void* data, std::size_t size, int& width, int& height);
+};
+
+} // namespace korvana
