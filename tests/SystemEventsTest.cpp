@@ -3,6 +3,7 @@
 #include "actions/platform/EventPoster.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 
 namespace korvana::test
@@ -298,6 +299,21 @@ TEST_F(SystemEventsTest, ModifiersOnlyCommandHeldAroundAClick)
     EXPECT_EQ(input->getPoster().getModifierHolders(8), 0);
 }
 
+TEST_F(SystemEventsTest, AClickLetsGoOfTheModifiersItPressedWhenTheHeldOnesChanged)
+{
+    bind(triggerClosed, ActionKind::modifiersOnly, 2);
+    bind(swipeUp, ActionKind::leftClick);
+
+    event(triggerClosed, 10.0f);
+    event(swipeUp, 10.0f);      // control held by the binding and by the click
+    event(triggerClosed, 0.0f); // the click still holds control
+    EXPECT_EQ(takeEvents(), list({"key 37 down", "button 0 down 100,100"}));
+
+    event(swipeUp, 0.0f);
+    EXPECT_EQ(takeEvents(), list({"button 0 up 100,100", "key 37 up"}));
+    EXPECT_EQ(input->getPoster().getModifierHolders(2), 0);
+}
+
 TEST_F(SystemEventsTest, HeldModifiersAreAddedToKeysAndScrolls)
 {
     bind(triggerClosed, ActionKind::modifiersOnly, 1);
@@ -547,6 +563,59 @@ TEST_F(SystemEventsTest, APhysicallyHeldModifierIsNotReleasedOnDestruction)
     EXPECT_EQ(takeEvents(), list({"key 37 down"}));
     executor.reset();
     EXPECT_EQ(takeEvents(), list({"key 37 up"}));
+}
+
+TEST_F(SystemEventsTest, WindowsAreLiftedThroughThePlatformLayer)
+{
+    executor->makeWindowTopmost(nullptr);
+    EXPECT_EQ(takeEvents(), list({"topmost"}));
+}
+
+//==============================================================================
+// Launching a file through the application's default: the desktop opener started
+// from an argument list. A fake opener on PATH writes down what it received.
+class SystemEventsPlainHost : public SystemEventsHost
+{
+public:
+    void applicationCommandListChanged() override {}
+    void showClickForOptionsOnce() override {}
+};
+
+TEST_F(SystemEventsTest, ALaunchedPathReachesTheOpenerAsOneArgument)
+{
+    const auto dir = juce::File::getSpecialLocation(juce::File::tempDirectory)
+                         .getNonexistentChildFile("korvana-opener", {}, false);
+    ASSERT_TRUE(dir.createDirectory());
+    const auto received = dir.getChildFile("received");
+    const auto opener = dir.getChildFile("xdg-open");
+    ASSERT_TRUE(opener.replaceWithText("#!/bin/sh\n"
+                                       "out='" +
+                                           received.getFullPathName() +
+                                           "'\n"
+                                           "printf '%s\\n' \"$#\" > \"$out.tmp\"\n"
+                                           "printf '%s' \"$1\" >> \"$out.tmp\"\n"
+                                           "mv \"$out.tmp\" \"$out\"\n",
+                                       false, false, "\n"));
+    ASSERT_TRUE(opener.setExecutePermission(true));
+
+    const auto oldPath = juce::SystemStats::getEnvironmentVariable("PATH", {});
+    setenv("PATH", (dir.getFullPathName() + ":" + oldPath).toRawUTF8(), 1);
+
+    SystemEventsPlainHost plainHost;
+    createExecutor(nullptr, &plainHost);
+    const juce::String path = "/tmp/a b; touch pwned $(touch pwned) `touch pwned` \"q\" 'q'.txt";
+    bind(swipeUp, ActionKind::launchFile, 0, -1, 0, path);
+    event(swipeUp, 10.0f);
+
+    for (int i = 0; i < 500 && !received.existsAsFile(); ++i)
+        juce::Thread::sleep(10);
+    setenv("PATH", oldPath.toRawUTF8(), 1);
+
+    EXPECT_EQ(received.loadFileAsString(), "1\n" + path);
+    EXPECT_FALSE(dir.getChildFile("pwned").exists());
+    EXPECT_FALSE(juce::File::getCurrentWorkingDirectory().getChildFile("pwned").exists());
+    executor.reset();
+    dir.deleteRecursively();
 }
 
 //==============================================================================

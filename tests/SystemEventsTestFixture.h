@@ -38,14 +38,15 @@ protected:
 
     void TearDown() override { executor.reset(); }
 
-    void createExecutor(const juce::PropertySet* preferences = nullptr)
+    void createExecutor(const juce::PropertySet* preferences = nullptr,
+                        SystemEventsHost* otherHost = nullptr)
     {
         executor.reset();
         SystemEvents::Services services;
         services.input = std::make_unique<NativeInput>(
             std::make_unique<SystemEventsForwardingPlatform>(platform));
         input = services.input.get();
-        services.host = &host;
+        services.host = otherHost != nullptr ? otherHost : &host;
         services.hands = &hands;
         auto notificationDouble = std::make_unique<SystemEventsTestNotifications>(notificationLog);
         notifications = notificationDouble.get();

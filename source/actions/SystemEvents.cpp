@@ -559,13 +559,22 @@ void SystemEvents::clickButton(int button, int all, int category)
 
 void SystemEvents::releaseButton(int button, int all)
 {
-    if (input != nullptr)
-        input->releaseButton(button, all);
+    // Modifier keys are real keys here, counted per holder: a click lets go of the
+    // modifiers it pressed, even when the held modifiers changed in between, or a
+    // modifier would stay down for good.
+    int modifiers = all;
+    const auto found =
+        std::find_if(held.begin(), held.end(),
+                     [button](const HeldInput& h)
+                     { return h.kind == HeldInput::Kind::button && h.button == button; });
+    if (found != held.end())
+    {
+        modifiers = found->modifiers;
+        held.erase(found);
+    }
 
-    held.erase(std::remove_if(held.begin(), held.end(),
-                              [button](const HeldInput& h)
-                              { return h.kind == HeldInput::Kind::button && h.button == button; }),
-               held.end());
+    if (input != nullptr)
+        input->releaseButton(button, modifiers);
 }
 
 void SystemEvents::repeatVolumeKey(int mediaIndex, GestureCode code)
