@@ -1,14 +1,44 @@
 #include "tracking/leap/GestureRecogniser.h"
 
+#include "tracking/leap/CircleDetector.h"
+#include "tracking/leap/Gesture.h"
+#include "tracking/leap/SwipeDetector.h"
+#include "tracking/leap/TapDetector.h"
+
+#include <array>
+
 namespace Leap
 {
 
+/** What is known about one pointable across frames. */
 struct GestureRecogniser::Track
 {
+    bool used = false;
+    bool seen = false;
+    std::int32_t pointableId = -1;
+    std::int32_t handId = -1;
+    std::int64_t now = 0;
+    SwipeDetector swipe;
+    CircleDetector circle;
+    TapDetector keyTap{{0.0f, -1.0f, 0.0f}};
+    TapDetector screenTap{{0.0f, 0.0f, -1.0f}};
+    std::int32_t swipeId = -1;
+    std::int32_t circleId = -1;
+
+    void reset() noexcept
+    {
+        used = seen = false;
+        pointableId = handId = swipeId = circleId = -1;
+        swipe.reset();
+        circle.reset();
+        keyTap.reset();
+        screenTap.reset();
+    }
 };
 
 struct GestureRecogniser::Storage
 {
+    std::array<Track, FrameData::maxPointables> tracks;
 };
 
 GestureRecogniser::GestureRecogniser(Config c)
@@ -19,13 +49,164 @@ GestureRecogniser::GestureRecogniser(Config c)
 
 GestureRecogniser::~GestureRecogniser() = default;
 
-void GestureRecogniser::process(FrameData&) {}
-
-void GestureRecogniser::reset() {}
-
-GestureRecogniser::Track* GestureRecogniser::trackFor(std::int32_t, std::int64_t)
+void GestureRecogniser::reset()
 {
-    return nullptr;
+    for (auto& track : storage->tracks)
+        track.reset();
+}
+
+GestureRecogniser::Track* GestureRecogniser::trackFor(std::int32_t pointableId)
+{
+    Track* freeTrack = nullptr;
+    for (auto& track : storage->tracks)
+    {
+        if (track.used && track.pointableId == pointableId)
+            return &track;
+        if (!track.used && freeTrack == nullptr)
+            freeTrack = &track;
+    }
+    if (freeTrack != nullptr)
+    {
+        freeTrack->reset();
+        freeTrack->used = true;
+        freeTrack->pointableId = pointableId;
+    }
+    return freeTrack;
+}
+
+FrameData::GestureRecord* GestureRecogniser::emit(FrameData& frame, const Track& track,
+                                                  std::int32_t id, int type, int state,
+                                                  std::int64_t startTime)
+{
+    auto* g = frame.gestures.add();
+    if (g == nullptr)
+        return nullptr;
+    g->id = id;
+    g->type = type;
+    g->state = state;
+    g->duration = frame.timestamp - startTime;
+    if (g->duration < 0)
+        g->duration = 0;
+    g->handIds.push_back(track.handId);
+    g->pointableIds.push_back(track.pointableId);
+    return g;
+}
+
+void GestureRecogniser::process(FrameData& frame)
+{
+    for (auto& track : storage->tracks)
+        track.seen = false;
+
+    for (const auto& pointable : frame.pointables)
+    {
+        Track* track = trackFor(pointable.id);
+        if (track == nullptr)
+            continue;
+        track->seen = true;
+        track->handId = pointable.handId;
+        recognise(frame, *track, pointable.tipPosition);
+    }
+
+    // A pointable that left the view ends its gestures.
+    for (auto& track : storage->tracks)
+        if (track.used && !track.seen)
+        {
+            finish(frame, track);
+            track.reset();
+        }
+}
+
+void GestureRecogniser::recognise(FrameData& frame, Track& track, Vector tip)
+{
+    const std::int64_t now = frame.timestamp;
+    if (!tip.isValid())
+        return;
+
+    using Phase = SwipeDetector::Phase;
+    const auto swipePhase =
+        track.swipe.step(now, tip, config.value(Config::SwipeMinLength),
+                         config.value(Config::SwipeMinVelocity), !track.circle.isActive());
+    if (swipePhase == Phase::start && enabled(Gesture::TYPE_SWIPE))
+        track.swipeId = nextGestureId++;
+    if (swipePhase != Phase::none && track.swipeId >= 0)
+    {
+        const int state = swipePhase == Phase::start    ? Gesture::STATE_START
+                          : swipePhase == Phase::update ? Gesture::STATE_UPDATE
+                                                        : Gesture::STATE_STOP;
+        if (auto* g = emit(frame, track, track.swipeId, Gesture::TYPE_SWIPE, state,
+                           track.swipe.startTime()))
+        {
+            g->direction = track.swipe.direction();
+            g->position = track.swipe.currentPosition();
+            g->startPosition = track.swipe.startPosition();
+            g->speed = track.swipe.speed();
+        }
+        if (swipePhase == Phase::stop)
+            track.swipeId = -1;
+    }
+
+    using CirclePhase = CircleDetector::Phase;
+    const auto circlePhase = track.circle.step(now, tip, config.value(Config::CircleMinRadius),
+                                               config.value(Config::CircleMinArc));
+    if (circlePhase == CirclePhase::start && enabled(Gesture::TYPE_CIRCLE))
+        track.circleId = nextGestureId++;
+    if (circlePhase != CirclePhase::none && track.circleId >= 0)
+    {
+        const int state = circlePhase == CirclePhase::start    ? Gesture::STATE_START
+                          : circlePhase == CirclePhase::update ? Gesture::STATE_UPDATE
+                                                               : Gesture::STATE_STOP;
+        if (auto* g = emit(frame, track, track.circleId, Gesture::TYPE_CIRCLE, state,
+                           track.circle.startTime()))
+        {
+            g->normal = track.circle.normal();
+            g->center = track.circle.center();
+            g->radius = track.circle.radius();
+            g->progress = track.circle.progress();
+        }
+        if (circlePhase == CirclePhase::stop)
+            track.circleId = -1;
+    }
+
+    const auto tap = [&](TapDetector& detector, int type, Config::Key velocity, Config::Key history,
+                         Config::Key distance)
+    {
+        if (!detector.step(now, tip, config.value(velocity), config.value(history),
+                           config.value(distance)) ||
+            !enabled(type))
+            return;
+        if (auto* g = emit(frame, track, nextGestureId++, type, Gesture::STATE_STOP,
+                           now - detector.duration()))
+        {
+            g->position = detector.position();
+            g->direction = detector.direction();
+            g->progress = 1.0f;
+        }
+    };
+    tap(track.keyTap, Gesture::TYPE_KEY_TAP, Config::KeyTapMinDownVelocity,
+        Config::KeyTapHistorySeconds, Config::KeyTapMinDistance);
+    tap(track.screenTap, Gesture::TYPE_SCREEN_TAP, Config::ScreenTapMinForwardVelocity,
+        Config::ScreenTapHistorySeconds, Config::ScreenTapMinDistance);
+}
+
+void GestureRecogniser::finish(FrameData& frame, Track& track)
+{
+    if (track.swipeId >= 0)
+        if (auto* g = emit(frame, track, track.swipeId, Gesture::TYPE_SWIPE, Gesture::STATE_STOP,
+                           track.swipe.startTime()))
+        {
+            g->direction = track.swipe.direction();
+            g->position = track.swipe.currentPosition();
+            g->startPosition = track.swipe.startPosition();
+        }
+    if (track.circleId >= 0)
+        if (auto* g = emit(frame, track, track.circleId, Gesture::TYPE_CIRCLE, Gesture::STATE_STOP,
+                           track.circle.startTime()))
+        {
+            g->normal = track.circle.normal();
+            g->center = track.circle.center();
+            g->radius = track.circle.radius();
+            g->progress = track.circle.progress();
+        }
 }
 
 } // namespace Leap

@@ -3,7 +3,7 @@
 #include "tracking/leap/Config.h"
 #include "tracking/leap/FrameData.h"
 
-#include <array>
+#include <memory>
 
 namespace Leap
 {
@@ -28,16 +28,20 @@ public:
     /** Forgets every track and gesture in progress. */
     void reset();
 
-    struct Track;
-
 private:
-    Track* trackFor(std::int32_t pointableId, std::int64_t now);
+    struct Track;
+    struct Storage;
+
+    Track* trackFor(std::int32_t pointableId);
+    void recognise(FrameData& frame, Track& track, Vector tip);
+    void finish(FrameData& frame, Track& track);
+    FrameData::GestureRecord* emit(FrameData& frame, const Track& track, std::int32_t id, int type,
+                                   int state, std::int64_t startTime);
+    bool enabled(int type) const noexcept { return (enabledMask & (1u << type)) != 0; }
 
     Config config;
     unsigned enabledMask = ~0u;
     std::int32_t nextGestureId = 1;
-    std::array<Track*, FrameData::maxPointables> tracks{};
-    struct Storage;
     std::unique_ptr<Storage> storage;
 };
 
