@@ -8,7 +8,6 @@
 #include <jpeglib.h>
 
 #include <limits>
-#include <vector>
 
 namespace korvana
 {
@@ -172,9 +171,9 @@ bool readJpegHeader(const juce::uint8* data, std::size_t size, int* width, int* 
     return true;
 }
 
-/** Decodes into rgb, which holds width * height * 3 bytes; false on any error. */
-bool readJpegPixels(const juce::uint8* data, std::size_t size, juce::uint8* rgb, int width,
-                    int height)
+/** Decodes into the lines of a 24-bit picture (JUCE's own byte order); false on any error. */
+bool readJpegPixels(const juce::uint8* data, std::size_t size, juce::uint8* firstLine,
+                    std::size_t lineStride, int width, int height)
 {
     jpeg_decompress_struct info;
     JpegErrorManager errors;
@@ -194,7 +193,11 @@ bool readJpegPixels(const juce::uint8* data, std::size_t size, juce::uint8* rgb,
     info.mem->max_memory_to_use = 48L * 1024 * 1024;
     jpeg_mem_src(&info, data, static_cast<unsigned long>(size));
     jpeg_read_header(&info, TRUE);
-    info.out_color_space = JCS_RGB;
+#if JUCE_MAC
+    info.out_color_space = JCS_EXT_RGB;
+#else
+    info.out_color_space = JCS_EXT_BGR; // juce::PixelRGB is stored b, g, r
+#endif
     jpeg_start_decompress(&info);
     if (int(info.output_width) != width || int(info.output_height) != height ||
         info.output_components != 3)
@@ -204,7 +207,7 @@ bool readJpegPixels(const juce::uint8* data, std::size_t size, juce::uint8* rgb,
     }
     while (info.output_scanline < info.output_height)
     {
-        JSAMPROW row = rgb + std::size_t(info.output_scanline) * std::size_t(width) * 3;
+        JSAMPROW row = firstLine + std::size_t(info.output_scanline) * lineStride;
         jpeg_read_scanlines(&info, &row, 1);
     }
     jpeg_finish_decompress(&info);
@@ -245,19 +248,30 @@ juce::Image PictureDecoder::decodePng(const void* data, std::size_t size)
         return {};
     }
 
-    png.format = PNG_FORMAT_RGBA;
-    std::vector<juce::uint8> rgba(PNG_IMAGE_SIZE(png));
-    if (png_image_finish_read(&png, nullptr, rgba.data(), 0, nullptr) == 0)
-        return {}; // frees the image itself on failure
-
+#if JUCE_BIG_ENDIAN
+    png.format = PNG_FORMAT_ARGB;
+#else
+    png.format = PNG_FORMAT_BGRA;       // juce::PixelARGB's byte order on little-endian machines
+#endif
     const int width = int(png.width), height = int(png.height);
-    juce::Image image(juce::Image::ARGB, width, height, false);
-    const juce::Image::BitmapData pixels(image, juce::Image::BitmapData::writeOnly);
-    for (int y = 0; y < height; ++y)
+    juce::Image image(juce::Image::ARGB, width, height, false, juce::SoftwareImageType());
     {
-        const auto* src = rgba.data() + std::size_t(y) * std::size_t(width) * 4;
-        for (int x = 0; x < width; ++x, src += 4)
-            pixels.setPixelColour(x, y, juce::Colour(src[0], src[1], src[2], src[3]));
+        const juce::Image::BitmapData pixels(image, juce::Image::BitmapData::readWrite);
+        if (pixels.pixelStride != 4)
+        {
+            png_image_free(&png);
+            return {};
+        }
+        if (png_image_finish_read(&png, nullptr, pixels.getLinePointer(0), pixels.lineStride,
+                                  nullptr) == 0)
+            return {}; // frees the png_image itself on failure
+
+        for (int y = 0; y < height; ++y)
+        {
+            auto* pixel = reinterpret_cast<juce::PixelARGB*>(pixels.getLinePointer(y));
+            for (int x = 0; x < width; ++x)
+                pixel[x].premultiply();
+        }
     }
     return image;
 }
@@ -269,17 +283,13 @@ juce::Image PictureDecoder::decodeJpeg(const void* data, std::size_t size)
     if (!readJpegHeader(bytes, size, &width, &height) || !isAcceptableSize(width, height))
         return {};
 
-    std::vector<juce::uint8> rgb(std::size_t(width) * std::size_t(height) * 3);
-    if (!readJpegPixels(bytes, size, rgb.data(), width, height))
-        return {};
-
-    juce::Image image(juce::Image::RGB, width, height, false);
-    const juce::Image::BitmapData pixels(image, juce::Image::BitmapData::writeOnly);
-    for (int y = 0; y < height; ++y)
+    juce::Image image(juce::Image::RGB, width, height, false, juce::SoftwareImageType());
     {
-        const auto* src = rgb.data() + std::size_t(y) * std::size_t(width) * 3;
-        for (int x = 0; x < width; ++x, src += 3)
-            pixels.setPixelColour(x, y, juce::Colour(src[0], src[1], src[2]));
+        const juce::Image::BitmapData pixels(image, juce::Image::BitmapData::writeOnly);
+        if (pixels.pixelStride != 3 ||
+            !readJpegPixels(bytes, size, pixels.getLinePointer(0), std::size_t(pixels.lineStride),
+                            width, height))
+            return {};
     }
     return image;
 }
