@@ -639,5 +639,22 @@ TEST_F(SystemEventsTest, ReadsTheBindingFromTheCurrentDocument)
     replacement.notifyDocumentChanged();
 }
 
+TEST_F(SystemEventsTest, AClosingDocumentIsNoLongerRead)
+{
+    bind(swipeUp, ActionKind::keyPress, 0, 65, 38);
+    document.notifyDocumentClosing();
+    event(swipeUp, 10.0f);
+    EXPECT_TRUE(takeEvents().isEmpty());
+}
+
+TEST_F(SystemEventsTest, MessagesPostedBeforeDestructionAreDroppedSafely)
+{
+    event(0x101, 10.0f);   // presence: hide the mode windows
+    event(0x10201, 10.0f); // tracking change: a window
+    executor.reset();
+    deliverMessages();
+    EXPECT_EQ(notificationLog.get(), juce::StringArray("closeAll"));
+}
+
 } // namespace
 } // namespace korvana::test

@@ -210,7 +210,12 @@ void SystemEvents::documentOpened(KorvanaDocument* doc)
 
 void SystemEvents::documentChanged(KorvanaDocument*) {}
 
-void SystemEvents::documentClosing(KorvanaDocument*) {}
+void SystemEvents::documentClosing(KorvanaDocument* doc)
+{
+    // A closing document is destroyed next; until the application hands over the
+    // next one, there are no bindings rather than a dangling document.
+    document.compare_exchange_strong(doc, nullptr);
+}
 
 //==============================================================================
 void SystemEvents::beginGesture() {}

@@ -65,7 +65,8 @@ public:
     ~SystemEvents() override;
 
     // DocumentListener: the binding is read from the document on every event, so
-    // the executor only follows which document is current.
+    // the executor only follows which document is current (the application moves
+    // its listeners to each document it opens).
     void documentOpened(KorvanaDocument* document) override;
     void documentChanged(KorvanaDocument* document) override;
     void documentClosing(KorvanaDocument* document) override;
