@@ -69,6 +69,30 @@ TEST(SampleHistory, NibbleMeanVotesBetweenOpenedAndClosed)
     EXPECT_EQ(history.mean(), 0x20); // 6 / 4 = 1.5, a tie reports closed
 }
 
+TEST(SampleHistory, NibbleVotesAfterAResetNeedHalfTheWindow)
+{
+    // Three closed votes among the zeros of a reset average 0.6, which would
+    // round to "opened"; they must report nothing until half the window agrees.
+    SampleHistory history(SampleHistory::Kind::nibble, 10);
+    for (int i = 0; i < 4; ++i)
+    {
+        history.push(0x20);
+        EXPECT_EQ(history.mean(), 0) << i + 1 << " closed votes";
+    }
+    history.push(0x20);
+    EXPECT_EQ(history.mean(), 0x20);
+
+    SampleHistory mixed(SampleHistory::Kind::nibble, 10);
+    for (int i = 0; i < 5; ++i)
+        mixed.push(0x10);
+    EXPECT_EQ(mixed.mean(), 0x10);
+    for (int i = 0; i < 4; ++i)
+        mixed.push(0x20);
+    EXPECT_EQ(mixed.mean(), 0x10); // 5 opened, 4 closed, 1 unset
+    mixed.push(0x20);
+    EXPECT_EQ(mixed.mean(), 0x20); // 5 : 5 is a tie, which reports closed
+}
+
 TEST(SampleHistory, NibbleMeanIgnoresTheLowNibble)
 {
     SampleHistory history(SampleHistory::Kind::nibble, 1);
@@ -107,7 +131,9 @@ TEST(SampleHistory, SetLengthClampsAndKeepsTheMean)
         for (int i = 0; i < c.expected / 2; ++i)
             history.push(0x10);
         if (c.expected > 1)
+        {
             EXPECT_EQ(history.mean(), 0x20) << c.requested;
+        }
         history.push(0x10);
         EXPECT_EQ(history.mean(), 0x10) << c.requested;
     }

@@ -66,8 +66,27 @@ int SampleHistory::computeMean() const noexcept
     juce::int64 sum = 0;
     if (kind == Kind::nibble)
     {
+        // A majority vote between 0x10 (counting 1) and 0x20 (counting 2): over a
+        // window of only those two values this equals the rounded mean of the
+        // nibbles, a tie going to 0x20. Averaging a window that still holds the
+        // zeros of a reset would let a few 0x20 votes round to 0x10 (three of ten
+        // give 0.6), reporting the opposite of what was seen; so a value is only
+        // reported once it holds at least half of the window.
+        int zeros = 0, ones = 0, twos = 0;
         for (int i = 0; i < count; ++i)
-            sum += samples[i] >> 4;
+        {
+            const int nibble = samples[i] >> 4;
+            sum += nibble;
+            zeros += nibble == 0 ? 1 : 0;
+            ones += nibble == 1 ? 1 : 0;
+            twos += nibble == 2 ? 1 : 0;
+        }
+        if (zeros > 0 && zeros + ones + twos == count)
+        {
+            if (2 * twos >= count)
+                return 0x20;
+            return 2 * ones >= count ? 0x10 : 0;
+        }
         return static_cast<int>(divideRounded(sum, count)) * 16;
     }
     for (int i = 0; i < count; ++i)
