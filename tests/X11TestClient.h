@@ -16,15 +16,25 @@
 namespace korvana::test
 {
 
+/** Whether there is an X server to test against. The first call opens a connection
+    that stays open for the whole test run: an X server without clients resets itself,
+    and a test connecting during that reset would be refused. */
 inline bool haveDisplay()
 {
     if (std::getenv("DISPLAY") == nullptr)
         return false;
-    auto* d = XOpenDisplay(nullptr);
-    if (d == nullptr)
-        return false;
-    XCloseDisplay(d);
-    return true;
+    static Display* const keepServerAlive = []
+    {
+        // A server that is resetting after the previous test process refuses us briefly.
+        for (int attempt = 0; attempt < 40; ++attempt)
+        {
+            if (auto* d = XOpenDisplay(nullptr))
+                return d;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return static_cast<Display*>(nullptr);
+    }();
+    return keepServerAlive != nullptr;
 }
 
 class X11TestClient
