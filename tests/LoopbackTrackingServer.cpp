@@ -1,0 +1,388 @@
+#include "LoopbackTrackingServer.h"
+
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/websocket.hpp>
+#include <juce_core/juce_core.h>
+#include <simdjson.h>
+
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+
+// Asio's post() declares its overloads with a literal 0 as a null default argument,
+// which the warning flags report at every call.
+#pragma GCC diagnostic ignored "-Wzero-as-null-pointer-constant"
+
+namespace korvana
+{
+
+namespace net = boost::asio;
+namespace beast = boost::beast;
+namespace websocket = beast::websocket;
+using tcp = net::ip::tcp;
+
+//==============================================================================
+std::vector<LoopbackTrackingServer::RecordedFrame>
+LoopbackTrackingServer::loadRecording(const std::string& path, bool withoutGestures)
+{
+    std::vector<RecordedFrame> result;
+    simdjson::dom::parser parser;
+    simdjson::dom::element root;
+    if (parser.load(path).get(root) != simdjson::SUCCESS)
+        return result;
+    double format = 0.0;
+    if (root["metadata"]["formatVersion"].get_double().get(format) == simdjson::SUCCESS &&
+        format >= 2.0)
+        return result; // the packed layout is not what the service sends
+    simdjson::dom::array frames;
+    if (root["frames"].get_array().get(frames) != simdjson::SUCCESS)
+        return result;
+    for (auto frame : frames)
+    {
+        simdjson::dom::object object;
+        if (frame.get_object().get(object) != simdjson::SUCCESS)
+            continue;
+        RecordedFrame recorded;
+        double timestamp = 0.0;
+        if (object["timestamp"].get_double().get(timestamp) == simdjson::SUCCESS)
+            recorded.timestamp = static_cast<std::int64_t>(timestamp);
+        if (!withoutGestures)
+        {
+            recorded.json = simdjson::minify(frame);
+        }
+        else
+        {
+            recorded.json = "{";
+            bool first = true;
+            for (auto field : object)
+            {
+                if (field.key == "gestures")
+                    continue;
+                if (!first)
+                    recorded.json += ",";
+                first = false;
+                recorded.json +=
+                    "\"" + std::string(field.key) + "\":" + simdjson::minify(field.value);
+            }
+            recorded.json += "}";
+        }
+        result.push_back(std::move(recorded));
+    }
+    return result;
+}
+
+std::string LoopbackTrackingServer::versionMessage()
+{
+    return R"({"serviceVersion":"2.3.1+33747","version":6})";
+}
+
+std::string LoopbackTrackingServer::deviceEvent(bool attached, bool streaming, int id)
+{
+    return std::string(R"({"event":{"type":"deviceEvent","state":{"attached":)") +
+           (attached ? "true" : "false") + R"(,"streaming":)" + (streaming ? "true" : "false") +
+           R"(,"id":")" + std::to_string(id) + R"(","type":"Peripheral"}}})";
+}
+
+//==============================================================================
+class LoopbackTrackingServer::Impl
+{
+public:
+    using Stream = websocket::stream<tcp::socket>;
+
+    struct Item
+    {
+        enum class Kind
+        {
+            message,
+            drop,
+            restart
+        };
+        Kind kind = Kind::message;
+        std::string text;
+        std::chrono::microseconds delay{0};
+    };
+
+    Impl()
+    {
+        listen(0);
+        thread = std::thread(
+            [this]
+            {
+                juce::Thread::setCurrentThreadName("Loopback service");
+                ioc.run();
+            });
+    }
+
+    ~Impl()
+    {
+        net::post(ioc,
+                  [this]
+                  {
+                      closeClient();
+                      boost::system::error_code ignore;
+                      acceptor.close(ignore);
+                      timer.cancel();
+                      work.reset();
+                  });
+        thread.join();
+    }
+
+    void enqueue(Item item)
+    {
+        {
+            std::lock_guard<std::mutex> l(lock);
+            ++pending;
+        }
+        net::post(ioc,
+                  [this, item = std::move(item)]() mutable
+                  {
+                      outbox.push_back(std::move(item));
+                      pump();
+                  });
+    }
+
+    template <typename Predicate>
+    bool waitFor(int timeoutMs, Predicate predicate)
+    {
+        std::unique_lock<std::mutex> l(lock);
+        return changed.wait_for(l, std::chrono::milliseconds(timeoutMs), predicate);
+    }
+
+    int port = 0;
+    mutable std::mutex lock;
+    std::condition_variable changed;
+    int pending = 0;
+    int connections = 0;
+    std::vector<std::string> received;
+    std::function<void(const std::string&)> observer;
+
+private:
+    void listen(int wantedPort)
+    {
+        const tcp::endpoint endpoint(net::ip::make_address("127.0.0.1"),
+                                     static_cast<unsigned short>(wantedPort));
+        boost::system::error_code e;
+        acceptor.open(endpoint.protocol(), e);
+        if (!e)
+            acceptor.set_option(net::socket_base::reuse_address(true), e);
+        if (!e)
+            acceptor.bind(endpoint, e);
+        if (!e)
+            acceptor.listen(net::socket_base::max_listen_connections, e);
+        if (e)
+            return;
+        port = acceptor.local_endpoint(e).port();
+        accept();
+    }
+
+    void accept()
+    {
+        const int gen = acceptorGeneration;
+        acceptor.async_accept(
+            [this, gen](boost::system::error_code e, tcp::socket socket)
+            {
+                if (e || gen != acceptorGeneration)
+                    return;
+                auto stream = std::make_shared<Stream>(std::move(socket));
+                stream->async_accept(
+                    [this, stream](boost::system::error_code handshakeError)
+                    {
+                        if (handshakeError)
+                            return;
+                        closeClient();
+                        client = stream;
+                        client->text(true);
+                        {
+                            std::lock_guard<std::mutex> l(lock);
+                            ++connections;
+                        }
+                        changed.notify_all();
+                        readFrom(stream);
+                        pump();
+                    });
+                accept();
+            });
+    }
+
+    void readFrom(const std::shared_ptr<Stream>& stream)
+    {
+        auto buffer = std::make_shared<beast::flat_buffer>();
+        stream->async_read(*buffer,
+                           [this, stream, buffer](boost::system::error_code e, std::size_t)
+                           {
+                               if (e)
+                               {
+                                   if (client == stream)
+                                       client.reset();
+                                   return;
+                               }
+                               {
+                                   std::lock_guard<std::mutex> l(lock);
+                                   received.push_back(beast::buffers_to_string(buffer->data()));
+                               }
+                               changed.notify_all();
+                               readFrom(stream);
+                           });
+    }
+
+    void closeClient()
+    {
+        if (client == nullptr)
+            return;
+        boost::system::error_code ignore;
+        client->next_layer().shutdown(tcp::socket::shutdown_both, ignore);
+        client->next_layer().close(ignore);
+        client.reset();
+    }
+
+    void pump()
+    {
+        if (busy || outbox.empty())
+            return;
+        if (outbox.front().kind == Item::Kind::message && client == nullptr)
+            return; // waits for the next client
+        busy = true;
+        const auto delay = outbox.front().delay;
+        if (delay.count() <= 0)
+            return perform();
+        timer.expires_after(delay);
+        timer.async_wait([this](boost::system::error_code) { perform(); });
+    }
+
+    void perform()
+    {
+        Item& item = outbox.front();
+        switch (item.kind)
+        {
+        case Item::Kind::message:
+            if (client == nullptr)
+            {
+                busy = false;
+                return; // lost meanwhile: waits for the next client
+            }
+            if (observer)
+                observer(item.text);
+            client->async_write(net::buffer(item.text),
+                                [this](boost::system::error_code, std::size_t) { done(); });
+            return;
+        case Item::Kind::drop:
+            closeClient();
+            break;
+        case Item::Kind::restart:
+        {
+            closeClient();
+            boost::system::error_code ignore;
+            ++acceptorGeneration;
+            acceptor.close(ignore);
+            listen(port);
+            break;
+        }
+        }
+        done();
+    }
+
+    void done()
+    {
+        outbox.pop_front();
+        busy = false;
+        {
+            std::lock_guard<std::mutex> l(lock);
+            --pending;
+        }
+        changed.notify_all();
+        pump();
+    }
+
+    net::io_context ioc{1};
+    net::executor_work_guard<net::io_context::executor_type> work{ioc.get_executor()};
+    tcp::acceptor acceptor{ioc};
+    net::steady_timer timer{ioc};
+    std::shared_ptr<Stream> client;
+    std::deque<Item> outbox;
+    bool busy = false;
+    int acceptorGeneration = 0;
+    std::thread thread;
+};
+
+//==============================================================================
+LoopbackTrackingServer::LoopbackTrackingServer()
+    : impl(std::make_unique<Impl>())
+{
+}
+
+LoopbackTrackingServer::~LoopbackTrackingServer() = default;
+
+std::string LoopbackTrackingServer::getAddress() const
+{
+    return "ws://127.0.0.1:" + std::to_string(impl->port) + "/v6.json";
+}
+
+int LoopbackTrackingServer::getPort() const
+{
+    return impl->port;
+}
+
+void LoopbackTrackingServer::send(std::string message, std::chrono::microseconds delay)
+{
+    impl->enqueue({Impl::Item::Kind::message, std::move(message), delay});
+}
+
+void LoopbackTrackingServer::sendFrames(const std::vector<RecordedFrame>& frames, bool recordedPace)
+{
+    std::int64_t previous = frames.empty() ? 0 : frames.front().timestamp;
+    for (const auto& frame : frames)
+    {
+        const auto gap = recordedPace ? std::max<std::int64_t>(0, frame.timestamp - previous) : 0;
+        previous = frame.timestamp;
+        send(frame.json, std::chrono::microseconds(gap));
+    }
+}
+
+void LoopbackTrackingServer::dropConnection()
+{
+    impl->enqueue({Impl::Item::Kind::drop, {}, {}});
+}
+
+void LoopbackTrackingServer::restart()
+{
+    impl->enqueue({Impl::Item::Kind::restart, {}, {}});
+}
+
+bool LoopbackTrackingServer::waitUntilSent(int timeoutMs)
+{
+    return impl->waitFor(timeoutMs, [this] { return impl->pending == 0; });
+}
+
+bool LoopbackTrackingServer::waitForConnections(int count, int timeoutMs)
+{
+    return impl->waitFor(timeoutMs, [this, count] { return impl->connections >= count; });
+}
+
+int LoopbackTrackingServer::getConnectionCount() const
+{
+    std::lock_guard<std::mutex> l(impl->lock);
+    return impl->connections;
+}
+
+bool LoopbackTrackingServer::waitForReceived(std::size_t count, int timeoutMs)
+{
+    return impl->waitFor(timeoutMs, [this, count] { return impl->received.size() >= count; });
+}
+
+std::vector<std::string> LoopbackTrackingServer::getReceived() const
+{
+    std::lock_guard<std::mutex> l(impl->lock);
+    return impl->received;
+}
+
+void LoopbackTrackingServer::setWriteObserver(std::function<void(const std::string&)> observer)
+{
+    std::lock_guard<std::mutex> l(impl->lock);
+    impl->observer = std::move(observer);
+}
+
+} // namespace korvana
