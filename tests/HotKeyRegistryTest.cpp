@@ -153,6 +153,17 @@ TEST_F(HotKeyRegistryTest, RegisteredHotKeyReachesTheListenerWithItsId)
     EXPECT_TRUE(listener.ids.empty());
 }
 
+TEST_F(HotKeyRegistryTest, HeldCombinationFiresOnceDespiteAutoRepeat)
+{
+    registry->registerHotKey(7, k, 2);
+    juce::ChildProcess xdotool;
+    ASSERT_TRUE(xdotool.start(
+        juce::StringArray{"xdotool", "keydown", "ctrl+k", "sleep", "1", "keyup", "k", "ctrl"}, 0));
+    xdotool.waitForProcessToFinish(5000);
+    juce::MessageManager::getInstance()->runDispatchLoopUntil(200);
+    EXPECT_EQ(listener.ids, std::vector<int>{7});
+}
+
 TEST_F(HotKeyRegistryTest, CommandIsSuperAndCapsLockVariantIsGrabbedToo)
 {
     registry->registerHotKey(1, k, 8 | 1);

@@ -180,16 +180,27 @@ HotKeyRegistry::HotKeyRegistry(HotKeyListener& l, const char* displayName)
         {
             pthread_setname_np(pthread_self(), "HotKey Listener");
             auto& conn = *connection;
+            std::pair<xcb_keycode_t, xcb_timestamp_t> lastRelease{0, 0};
             pollfd fds[2] = {{xcb_get_file_descriptor(conn.xcb), POLLIN, 0},
                              {conn.wakePipe[0], POLLIN, 0}};
             for (;;)
             {
                 while (auto* event = xcb_poll_for_event(conn.xcb))
                 {
-                    if ((event->response_type & 0x7f) == XCB_KEY_PRESS)
+                    const auto type = event->response_type & 0x7f;
+                    const auto* key = reinterpret_cast<xcb_key_press_event_t*>(event);
+                    if (type == XCB_KEY_RELEASE)
                     {
-                        const auto* press = reinterpret_cast<xcb_key_press_event_t*>(event);
-                        deliver(press->detail, press->state);
+                        lastRelease = {key->detail, key->time};
+                    }
+                    else if (type == XCB_KEY_PRESS)
+                    {
+                        // Auto-repeat sends a release and a press with the same time
+                        // while the key stays down; a hotkey fires once per press.
+                        const bool repeat =
+                            lastRelease.first == key->detail && lastRelease.second == key->time;
+                        if (!repeat)
+                            deliver(key->detail, key->state);
                     }
                     free(event);
                 }
