@@ -64,20 +64,23 @@ bool CircleDetector::isRound() const noexcept
     return furthest <= nearest * maxRoundness;
 }
 
-Vector CircleDetector::center() const noexcept
-{
-    return samples > 0 ? positionSum / static_cast<float>(samples) : Vector{};
-}
-
-float CircleDetector::radius() const noexcept
+float CircleDetector::currentRadius() const noexcept
 {
     // Along a circle the path is the radius times the angle turned.
     return arc > 0.0f ? pathLength / arc : 0.0f;
 }
 
-float CircleDetector::progress() const noexcept
+CircleDetector::Phase CircleDetector::report(Phase phase) noexcept
 {
-    return std::max(arc, 0.0f) / twoPi;
+    if (phase == Phase::start || phase == Phase::update)
+    {
+        reported.normal = axis.normalized();
+        reported.center = samples > 0 ? positionSum / static_cast<float>(samples) : Vector{};
+        reported.radius = currentRadius();
+        reported.progress = std::max(arc, 0.0f) / twoPi;
+        reported.startTime = arcStartTime;
+    }
+    return phase;
 }
 
 CircleDetector::Phase CircleDetector::step(std::int64_t time, Vector tip, float minRadius,
@@ -92,7 +95,7 @@ CircleDetector::Phase CircleDetector::step(std::int64_t time, Vector tip, float 
         return Phase::none;
     }
     if (time <= previousTime)
-        return active ? Phase::update : Phase::none;
+        return active ? report(Phase::update) : Phase::none;
 
     const Vector movement = tip - previous;
     const float seconds = static_cast<float>(time - previousTime) * 1.0e-6f;
@@ -110,7 +113,7 @@ CircleDetector::Phase CircleDetector::step(std::int64_t time, Vector tip, float 
             previous = tip;
             return wasActive ? Phase::stop : Phase::none;
         }
-        return active ? Phase::update : Phase::none;
+        return active ? report(Phase::update) : Phase::none;
     }
 
     lastMoveTime = time;
@@ -147,11 +150,11 @@ CircleDetector::Phase CircleDetector::step(std::int64_t time, Vector tip, float 
     remember(tip);
 
     if (active)
-        return Phase::update;
-    if (arc >= minArc && radius() >= minRadius && isRound())
+        return report(Phase::update);
+    if (arc >= minArc && currentRadius() >= minRadius && isRound())
     {
         active = true;
-        return Phase::start;
+        return report(Phase::start);
     }
     return Phase::none;
 }

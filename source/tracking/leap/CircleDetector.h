@@ -32,14 +32,24 @@ public:
     bool isActive() const noexcept { return active; }
     /** Unit normal by the right-hand rule: along the finger for clockwise turning
         as the user sees it. */
-    Vector normal() const noexcept { return axis.normalized(); }
-    Vector center() const noexcept;
-    float radius() const noexcept;
+    Vector normal() const noexcept { return reported.normal; }
+    Vector center() const noexcept { return reported.center; }
+    float radius() const noexcept { return reported.radius; }
     /** Completed turns. */
-    float progress() const noexcept;
-    std::int64_t startTime() const noexcept { return arcStartTime; }
+    float progress() const noexcept { return reported.progress; }
+    std::int64_t startTime() const noexcept { return reported.startTime; }
 
 private:
+    /** The values of the circle in progress, or of the one that just stopped. */
+    struct Values
+    {
+        Vector normal, center;
+        float radius = 0.0f, progress = 0.0f;
+        std::int64_t startTime = 0;
+    };
+
+    Phase report(Phase phase) noexcept;
+    float currentRadius() const noexcept;
     void restart(std::int64_t time, Vector tip) noexcept;
     void remember(Vector tip) noexcept;
     /** True when the tips of the arc lie roughly on a circle rather than on a
@@ -57,6 +67,7 @@ private:
     std::int64_t previousTime = 0, arcStartTime = 0, lastMoveTime = 0;
     float arc = 0.0f, maxArc = 0.0f, pathLength = 0.0f;
     int samples = 0;
+    Values reported;
 };
 
 } // namespace Leap

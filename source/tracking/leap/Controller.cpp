@@ -15,7 +15,12 @@
 namespace Leap
 {
 
-/** The controller's thread, its listeners, its source and its recent frames. */
+/** The controller's thread, its listeners, its source and its recent frames.
+
+    A source runs on a thread of its own ("frame source"), so that it may block
+    waiting for data. Everything it reports is handed over to the controller's
+    thread ("SDK thread") one event at a time; the source waits until listeners
+    have handled each, which paces a fast source to its listeners. */
 class Controller::Impl : public FrameSink
 {
 public:
@@ -29,58 +34,67 @@ public:
 
     ~Impl() override
     {
+        stopSource();
         {
             std::lock_guard<std::mutex> l(lock);
             quit = true;
-            if (source != nullptr)
-                source->stop();
         }
         changed.notify_all();
         if (thread.joinable())
         {
-            if (std::this_thread::get_id() == thread.get_id())
+            if (isControllerThread())
                 thread.detach();
             else
                 thread.join();
         }
+        if (sourceThread.joinable())
+            sourceThread.detach(); // only when a callback destroyed its controller
     }
 
-    // ---- source -------------------------------------------------------------
+    // ---- source (any thread but the controller's) --------------------------------
 
     void setSource(std::unique_ptr<FrameSource> newSource)
     {
         stopSource();
+        if (newSource == nullptr || isControllerThread())
+            return;
         std::lock_guard<std::mutex> l(lock);
-        // From a callback the old source is still running further up this
-        // thread's stack: keep it alive until its run() returns.
-        if (isControllerThread() && sourceState == SourceState::running)
-            retired = std::move(source);
         source = std::move(newSource);
-        sourceState = source != nullptr ? SourceState::pending : SourceState::none;
-        changed.notify_all();
+        sourceEnded = false;
+        sourceGestures = source->providesGestures();
+        FrameSource* running = source.get();
+        sourceThread = std::thread(
+            [this, running]
+            {
+                juce::Thread::setCurrentThreadName("frame source");
+                running->run(*this);
+                post({EventKind::ended, nullptr});
+            });
     }
 
     void stopSource()
     {
-        std::unique_lock<std::mutex> l(lock);
-        if (source == nullptr)
-            return;
-        source->stop();
-        if (isControllerThread())
-            return; // it ends once the callback in progress returns
-        changed.wait(l, [this] { return sourceState != SourceState::running; });
-        source.reset();
-        sourceState = SourceState::none;
+        std::unique_ptr<FrameSource> old;
+        std::thread oldThread;
+        {
+            std::lock_guard<std::mutex> l(lock);
+            if (source == nullptr)
+                return;
+            source->stop();
+            if (isControllerThread())
+                return; // from a callback: the source ends by itself
+            old = std::move(source);
+            oldThread = std::move(sourceThread);
+        }
+        if (oldThread.joinable())
+            oldThread.join();
     }
 
     bool waitForEnd(int timeoutMs)
     {
         std::unique_lock<std::mutex> l(lock);
         return changed.wait_for(l, std::chrono::milliseconds(timeoutMs),
-                                [this] {
-                                    return sourceState == SourceState::none ||
-                                           sourceState == SourceState::ended;
-                                });
+                                [this] { return source == nullptr || sourceEnded; });
     }
 
     // ---- listeners ------------------------------------------------------------
@@ -123,29 +137,113 @@ public:
         return frames[static_cast<std::size_t>(index)];
     }
 
-    // ---- FrameSink (controller thread) ----------------------------------------
+    // ---- FrameSink (source thread) ----------------------------------------------
 
-    void sourceConnected() override
-    {
-        initialisePending();
-        preparer.reset();
-        connected = true;
-        dispatch([this](Listener& l) { l.onConnect(owner); });
-    }
-
-    void sourceDisconnected() override
-    {
-        initialisePending();
-        if (!connected.exchange(false))
-            return;
-        dispatch([this](Listener& l) { l.onDisconnect(owner); });
-    }
-
+    void sourceConnected() override { post({EventKind::connected, nullptr}); }
+    void sourceDisconnected() override { post({EventKind::disconnected, nullptr}); }
     void frameArrived(std::shared_ptr<FrameData> records) override
     {
-        initialisePending();
-        if (records == nullptr)
+        if (records != nullptr)
+            post({EventKind::frame, std::move(records)});
+    }
+
+    Controller& owner;
+    Config config;
+    std::atomic<bool> connected{false};
+    std::atomic<int> policy{POLICY_DEFAULT};
+    std::atomic<unsigned> enabledTypes{0};
+
+private:
+    enum class EventKind
+    {
+        none,
+        connected,
+        disconnected,
+        frame,
+        ended
+    };
+
+    struct Event
+    {
+        EventKind kind = EventKind::none;
+        std::shared_ptr<FrameData> frame;
+    };
+
+    bool isControllerThread() const { return std::this_thread::get_id() == thread.get_id(); }
+
+    /** Hands an event to the controller's thread and waits until it was handled. */
+    void post(Event event)
+    {
+        std::unique_lock<std::mutex> l(lock);
+        changed.wait(l, [this] { return pending.kind == EventKind::none || quit; });
+        if (quit)
             return;
+        pending = std::move(event);
+        const auto ticket = ++posted;
+        changed.notify_all();
+        changed.wait(l, [&] { return handled >= ticket || quit; });
+    }
+
+    void threadMain()
+    {
+        juce::Thread::setCurrentThreadName("SDK thread");
+        std::unique_lock<std::mutex> l(lock);
+        for (;;)
+        {
+            changed.wait(
+                l,
+                [this] { return quit || !pendingInit.empty() || pending.kind != EventKind::none; });
+            if (quit)
+                break;
+            Event event = std::move(pending);
+            pending = Event{};
+            l.unlock();
+            initialisePending();
+            handle(event);
+            l.lock();
+            if (event.kind != EventKind::none)
+            {
+                ++handled;
+                changed.notify_all();
+            }
+        }
+        l.unlock();
+        if (connected.exchange(false))
+            dispatch([this](Listener& listener) { listener.onDisconnect(owner); });
+        dispatch([this](Listener& listener) { listener.onExit(owner); });
+    }
+
+    void handle(Event& event)
+    {
+        switch (event.kind)
+        {
+        case EventKind::none:
+            break;
+        case EventKind::connected:
+            preparer.reset();
+            connected = true;
+            dispatch([this](Listener& l) { l.onConnect(owner); });
+            break;
+        case EventKind::disconnected:
+            if (connected.exchange(false))
+                dispatch([this](Listener& l) { l.onDisconnect(owner); });
+            break;
+        case EventKind::frame:
+            publish(std::move(event.frame));
+            break;
+        case EventKind::ended:
+            if (connected.exchange(false))
+                dispatch([this](Listener& l) { l.onDisconnect(owner); });
+            {
+                std::lock_guard<std::mutex> l(lock);
+                sourceEnded = true;
+            }
+            break;
+        }
+    }
+
+    void publish(std::shared_ptr<FrameData> records)
+    {
         preparer.setEnabledTypes(enabledTypes.load(std::memory_order_relaxed));
         Frame published = preparer.prepare(std::move(records), sourceGestures);
         {
@@ -157,56 +255,6 @@ public:
         // published now holds the frame that dropped out of the history; it is
         // released here, outside the lock.
         dispatch([this](Listener& l) { l.onFrame(owner); });
-    }
-
-    Controller& owner;
-    Config config;
-    std::atomic<bool> connected{false};
-    std::atomic<int> policy{POLICY_DEFAULT};
-    std::atomic<unsigned> enabledTypes{0};
-
-private:
-    enum class SourceState
-    {
-        none,
-        pending,
-        running,
-        ended
-    };
-
-    bool isControllerThread() const { return std::this_thread::get_id() == thread.get_id(); }
-
-    void threadMain()
-    {
-        juce::Thread::setCurrentThreadName("SDK thread");
-        std::unique_lock<std::mutex> l(lock);
-        for (;;)
-        {
-            changed.wait(
-                l, [this]
-                { return quit || !pendingInit.empty() || sourceState == SourceState::pending; });
-            l.unlock();
-            initialisePending();
-            l.lock();
-            if (quit)
-                break;
-            if (sourceState != SourceState::pending)
-                continue;
-
-            FrameSource* running = source.get();
-            sourceState = SourceState::running;
-            sourceGestures = running->providesGestures();
-            l.unlock();
-            running->run(*this);
-            sourceDisconnected();
-            l.lock();
-            if (source.get() == running)
-                sourceState = SourceState::ended;
-            retired.reset();
-            changed.notify_all();
-        }
-        l.unlock();
-        dispatch([this](Listener& listener) { listener.onExit(owner); });
     }
 
     /** Tells listeners added since the last call that they are on board. */
@@ -271,10 +319,12 @@ private:
     std::vector<Listener*> pendingInit;
     std::vector<Listener*> snapshot; // controller thread only
     Listener* calling = nullptr;
+    Event pending;
+    std::uint64_t posted = 0, handled = 0;
     std::unique_ptr<FrameSource> source;
-    std::unique_ptr<FrameSource> retired;
-    SourceState sourceState = SourceState::none;
-    bool sourceGestures = false;
+    std::thread sourceThread;
+    bool sourceEnded = false;
+    std::atomic<bool> sourceGestures{false};
     bool quit = false;
 
     mutable std::mutex historyLock;

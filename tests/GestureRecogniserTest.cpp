@@ -1,0 +1,280 @@
+#include "tracking/leap/GestureRecogniser.h"
+#include "tracking/leap/FrameBuilder.h"
+#include "tracking/leap/Gesture.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <vector>
+
+using namespace Leap;
+
+namespace
+{
+constexpr float pi = 3.14159265f;
+constexpr std::int64_t frameTime = 10000; // 100 frames a second
+
+/** Moves finger 10 of hand 1 along a path (tip position for a time in seconds)
+    and collects every gesture the recogniser reports. */
+std::vector<FrameData::GestureRecord> replay(GestureRecogniser& recogniser, float seconds,
+                                             const std::function<Vector(float)>& path,
+                                             std::vector<std::int64_t>* times = nullptr)
+{
+    std::vector<FrameData::GestureRecord> out;
+    FrameBuilder b(1000000);
+    b.hand(1, {0, 200, 0}).finger(10, path(0.0f));
+    const int frames = static_cast<int>(seconds * 100.0f);
+    for (int i = 0; i <= frames; ++i)
+    {
+        const float t = static_cast<float>(i) * 0.01f;
+        b.at(1000000 + i * frameTime);
+        b.records().pointables[0].tipPosition = path(t);
+        auto records = b.buildRecords();
+        recogniser.process(*records);
+        for (const auto& g : records->gestures)
+        {
+            out.push_back(g);
+            if (times != nullptr)
+                times->push_back(records->timestamp);
+        }
+    }
+    return out;
+}
+
+int count(const std::vector<FrameData::GestureRecord>& gestures, int type, int state = -1)
+{
+    int n = 0;
+    for (const auto& g : gestures)
+        n += g.type == type && (state < 0 || g.state == state) ? 1 : 0;
+    return n;
+}
+
+/** Still, then a straight stroke of length mm at speed mm/s along dir, then still. */
+std::function<Vector(float)> stroke(Vector dir, float length, float speed)
+{
+    return [=](float t)
+    {
+        const float moving = std::clamp(t - 0.2f, 0.0f, length / speed);
+        return Vector{0, 200, -70} + dir * (moving * speed);
+    };
+}
+} // namespace
+
+TEST(GestureRecogniserTest, FastLongStrokeIsOneSwipeWithStableIdAndStates)
+{
+    GestureRecogniser recogniser;
+    const auto gestures = replay(recogniser, 1.0f, stroke({1, 0, 0}, 250, 1500));
+    ASSERT_EQ(count(gestures, Gesture::TYPE_SWIPE, Gesture::STATE_START), 1);
+    ASSERT_EQ(count(gestures, Gesture::TYPE_SWIPE, Gesture::STATE_STOP), 1);
+    EXPECT_EQ(gestures.front().state, Gesture::STATE_START);
+    EXPECT_EQ(gestures.back().state, Gesture::STATE_STOP);
+    for (const auto& g : gestures)
+    {
+        EXPECT_EQ(g.type, Gesture::TYPE_SWIPE);
+        EXPECT_EQ(g.id, gestures.front().id);
+        EXPECT_EQ(g.handIds[0], 1);
+        EXPECT_EQ(g.pointableIds[0], 10);
+        EXPECT_NEAR(g.direction.x, 1.0f, 1e-3f);
+    }
+    EXPECT_GT(gestures.back().duration, gestures.front().duration);
+}
+
+TEST(GestureRecogniserTest, SwipeThresholdsComeFromTheConfig)
+{
+    struct Case
+    {
+        float length, speed, minLength, minVelocity;
+        bool swipe;
+    };
+    const Case cases[] = {
+        {250, 1500, 150, 1000, true}, {120, 1500, 150, 1000, false}, // too short
+        {250, 600, 150, 1000, false},                                // too slow
+        {120, 800, 50, 700, true}, // the application's eager settings
+        {40, 800, 50, 700, false},
+    };
+    for (const auto& c : cases)
+    {
+        Config config;
+        config.setFloat("Gesture.Swipe.MinLength", c.minLength);
+        config.setFloat("Gesture.Swipe.MinVelocity", c.minVelocity);
+        GestureRecogniser recogniser(config);
+        const auto gestures = replay(recogniser, 1.0f, stroke({0, -1, 0}, c.length, c.speed));
+        EXPECT_EQ(count(gestures, Gesture::TYPE_SWIPE, Gesture::STATE_STOP), c.swipe ? 1 : 0)
+            << c.length << " mm at " << c.speed << " mm/s";
+    }
+}
+
+TEST(GestureRecogniserTest, BackAndForthGivesOneSwipePerStrokeWithItsDirection)
+{
+    GestureRecogniser recogniser;
+    // Two strokes of 200 mm: right, then left.
+    const auto path = [](float t)
+    {
+        const float x = t < 0.2f ? 0.0f
+                                 : (t < 0.4f ? (t - 0.2f) * 1000.0f
+                                             : std::max(0.0f, 200.0f - (t - 0.4f) * 1000.0f));
+        return Vector{x, 200, -70};
+    };
+    const auto gestures = replay(recogniser, 0.8f, path);
+    std::vector<float> stops;
+    for (const auto& g : gestures)
+        if (g.type == Gesture::TYPE_SWIPE && g.state == Gesture::STATE_STOP)
+            stops.push_back(g.direction.x);
+    ASSERT_EQ(stops.size(), 2u);
+    EXPECT_GT(stops[0], 0.9f);
+    EXPECT_LT(stops[1], -0.9f);
+}
+
+TEST(GestureRecogniserTest, FingerLeavingMidSwipeStopsIt)
+{
+    GestureRecogniser recogniser;
+    FrameBuilder b(0);
+    b.hand(1, {0, 200, 0}).finger(10, {0, 200, -70});
+    std::vector<FrameData::GestureRecord> gestures;
+    for (int i = 0; i < 20; ++i)
+    {
+        b.at(i * frameTime).movePointable(10, {15, 0, 0}); // 1500 mm/s
+        auto records = b.buildRecords();
+        recogniser.process(*records);
+        gestures.insert(gestures.end(), records->gestures.begin(), records->gestures.end());
+    }
+    ASSERT_EQ(count(gestures, Gesture::TYPE_SWIPE, Gesture::STATE_START), 1);
+    EXPECT_EQ(count(gestures, Gesture::TYPE_SWIPE, Gesture::STATE_STOP), 0);
+
+    b.at(20 * frameTime).removePointable(10);
+    auto records = b.buildRecords();
+    recogniser.process(*records);
+    ASSERT_EQ(records->gestures.size(), 1u);
+    EXPECT_EQ(records->gestures[0].state, Gesture::STATE_STOP);
+    EXPECT_EQ(records->gestures[0].id, gestures.front().id);
+}
+
+TEST(GestureRecogniserTest, CircleReportsTurnsNormalAndPointable)
+{
+    struct Case
+    {
+        float sense; // +1 counter-clockwise as the user sees it, -1 clockwise
+        float normalZ;
+    };
+    for (const Case c : {Case{-1.0f, -1.0f}, Case{1.0f, 1.0f}})
+    {
+        GestureRecogniser recogniser;
+        // Radius 30 mm, one turn a second, for 2.5 turns, facing the screen.
+        const auto path = [&](float t)
+        {
+            const float a = c.sense * 2.0f * pi * std::min(t, 2.5f);
+            return Vector{30.0f * std::cos(a), 200.0f + 30.0f * std::sin(a), -70.0f};
+        };
+        std::vector<std::int64_t> times;
+        const auto gestures = replay(recogniser, 3.0f, path, &times);
+        ASSERT_EQ(count(gestures, Gesture::TYPE_CIRCLE, Gesture::STATE_START), 1);
+        ASSERT_EQ(count(gestures, Gesture::TYPE_CIRCLE, Gesture::STATE_STOP), 1);
+        EXPECT_EQ(count(gestures, Gesture::TYPE_SWIPE), 0);
+
+        float lastProgress = 0.0f;
+        for (const auto& g : gestures)
+        {
+            EXPECT_GE(g.progress, lastProgress);
+            lastProgress = g.progress;
+            EXPECT_EQ(g.pointableIds[0], 10);
+            EXPECT_NEAR(g.normal.z, c.normalZ, 0.05f);
+            EXPECT_NEAR(g.radius, 30.0f, 3.0f);
+        }
+        // Recognised after three quarters of a turn, stopped near 2.5 turns.
+        EXPECT_NEAR(gestures.front().progress, 0.75f, 0.05f);
+        EXPECT_NEAR(lastProgress, 2.5f, 0.05f);
+        // A finger pointing at the screen runs clockwise when the normal is along it.
+        const Vector finger{0, 0, -1};
+        EXPECT_EQ(finger.angleTo(gestures.front().normal) <= pi / 2, c.sense < 0);
+    }
+}
+
+TEST(GestureRecogniserTest, SmallOrThinLoopsAreNoCircles)
+{
+    Config config;
+    config.setFloat("Gesture.Circle.MinRadius", 15.0f);
+    GestureRecogniser small(config);
+    const auto tiny = [](float t) {
+        return Vector{8.0f * std::cos(2 * pi * t), 200.0f + 8.0f * std::sin(2 * pi * t), -70};
+    };
+    EXPECT_EQ(count(replay(small, 2.0f, tiny), Gesture::TYPE_CIRCLE), 0);
+
+    // A long thin loop, like a waving finger turning at each end.
+    GestureRecogniser thin;
+    const auto loop = [](float t) {
+        return Vector{100.0f * std::cos(2 * pi * t), 200.0f + 10.0f * std::sin(2 * pi * t), -70};
+    };
+    EXPECT_EQ(count(replay(thin, 2.0f, loop), Gesture::TYPE_CIRCLE), 0);
+}
+
+TEST(GestureRecogniserTest, QuickDownAndBackIsOneKeyTapInStateStop)
+{
+    GestureRecogniser recogniser;
+    // 20 mm down in 50 ms, then back up.
+    const auto path = [](float t)
+    {
+        const float depth = t < 0.2f ? 0.0f
+                                     : (t < 0.25f ? (t - 0.2f) * 400.0f
+                                                  : std::max(0.0f, 20.0f - (t - 0.25f) * 400.0f));
+        return Vector{0, 200.0f - depth, -70};
+    };
+    const auto gestures = replay(recogniser, 0.6f, path);
+    ASSERT_EQ(gestures.size(), 1u);
+    EXPECT_EQ(gestures[0].type, Gesture::TYPE_KEY_TAP);
+    EXPECT_EQ(gestures[0].state, Gesture::STATE_STOP);
+    EXPECT_EQ(gestures[0].handIds[0], 1);
+    EXPECT_NEAR(gestures[0].position.y, 180.0f, 0.5f);
+    EXPECT_LT(gestures[0].direction.y, -0.99f);
+}
+
+TEST(GestureRecogniserTest, TapThresholdsComeFromTheConfig)
+{
+    struct Case
+    {
+        Vector axis; // direction of the push
+        float distance;
+        float seconds;
+        int type; // the tap expected, or -1 for none
+    };
+    const Case cases[] = {
+        {{0, -1, 0}, 20, 0.05f, Gesture::TYPE_KEY_TAP},
+        {{0, 0, -1}, 20, 0.05f, Gesture::TYPE_SCREEN_TAP},
+        {{0, -1, 0}, 4, 0.04f, -1}, // shorter than MinDistance 5
+        {{0, -1, 0}, 20, 0.6f, -1}, // slower than MinDownVelocity 45 and longer than the history
+        {{1, -0.5f, 0}, 20, 0.05f, -1}, // mostly sideways
+    };
+    for (const auto& c : cases)
+    {
+        Config config;
+        config.setFloat("Gesture.KeyTap.MinDistance", 5.0f);
+        config.setFloat("Gesture.KeyTap.MinDownVelocity", 45.0f);
+        config.setFloat("Gesture.ScreenTap.MinDistance", 5.0f);
+        GestureRecogniser recogniser(config);
+        const Vector dir = c.axis.normalized();
+        const auto path = [&](float t)
+        {
+            const float d =
+                t < 0.1f ? 0.0f
+                : t < 0.1f + c.seconds
+                    ? (t - 0.1f) / c.seconds * c.distance
+                    : std::max(0.0f, c.distance - (t - 0.1f - c.seconds) / c.seconds * c.distance);
+            return Vector{0, 200, -70} + dir * d;
+        };
+        const auto gestures = replay(recogniser, 0.3f + 2 * c.seconds, path);
+        if (c.type < 0)
+            EXPECT_EQ(gestures.size(), 0u) << c.distance << " " << c.seconds;
+        else
+        {
+            ASSERT_EQ(gestures.size(), 1u) << c.distance << " " << c.seconds;
+            EXPECT_EQ(gestures[0].type, c.type);
+        }
+    }
+}
+
+TEST(GestureRecogniserTest, DisabledTypesAreNotReported)
+{
+    GestureRecogniser recogniser;
+    recogniser.setEnabledTypes(1u << Gesture::TYPE_CIRCLE);
+    EXPECT_EQ(replay(recogniser, 1.0f, stroke({1, 0, 0}, 250, 1500)).size(), 0u);
+}
