@@ -1,0 +1,195 @@
+#include "ReplayOptions.h"
+
+#include <cmath>
+#include <cstdlib>
+
+namespace korvana
+{
+
+namespace
+{
+bool readInt(const std::string& text, int low, int high, int& out)
+{
+    if (text.empty() || text.size() > 9)
+        return false;
+    char* end = nullptr;
+    const long value = std::strtol(text.c_str(), &end, 10);
+    if (*end != '\0' || value < low || value > high)
+        return false;
+    out = static_cast<int>(value);
+    return true;
+}
+
+bool readDouble(const std::string& text, double low, double high, double& out)
+{
+    if (text.empty())
+        return false;
+    char* end = nullptr;
+    const double value = std::strtod(text.c_str(), &end);
+    if (*end != '\0' || !std::isfinite(value) || value < low || value > high)
+        return false;
+    out = value;
+    return true;
+}
+
+bool readPrint(const std::string& text, int& bits)
+{
+    juce::StringArray kinds;
+    kinds.addTokens(juce::String(text), ",", "");
+    if (kinds.isEmpty())
+        return false;
+    for (const auto& kind : kinds)
+    {
+        if (kind == "gestures")
+            bits |= ReplayOptions::printGestures;
+        else if (kind == "events")
+            bits |= ReplayOptions::printEvents;
+        else if (kind == "input")
+            bits |= ReplayOptions::printInput;
+        else
+            return false;
+    }
+    return true;
+}
+} // namespace
+
+bool ReplayOptions::parse(const std::vector<std::string>& args, ReplayOptions& out,
+                          std::string& error)
+{
+    ReplayOptions o;
+    for (std::size_t i = 0; i < args.size(); ++i)
+    {
+        const std::string& arg = args[i];
+        const bool hasNext = i + 1 < args.size();
+        auto value = [&](std::string& into) -> bool
+        {
+            if (!hasNext)
+            {
+                error = arg + " needs a value";
+                return false;
+            }
+            into = args[++i];
+            return true;
+        };
+        std::string v;
+
+        if (arg == "--help" || arg == "-h")
+            o.help = true;
+        else if (arg == "--live")
+        {
+            o.live = true;
+            if (hasNext && args[i + 1].rfind("--", 0) != 0)
+                o.liveAddress = args[++i];
+        }
+        else if (arg == "--profile")
+        {
+            if (!value(o.profile))
+                return false;
+        }
+        else if (arg == "--print")
+        {
+            if (!value(v))
+                return false;
+            if (!readPrint(v, o.print))
+                return (error = "--print takes gestures, events and input, separated by commas"),
+                       false;
+        }
+        else if (arg == "--ignore-recorded-gestures")
+            o.ignoreRecordedGestures = true;
+        else if (arg == "--inject")
+            o.inject = true;
+        else if (arg == "--speed")
+        {
+            if (!value(v))
+                return false;
+            if (v != "realtime" && v != "max")
+                return (error = "--speed is realtime or max"), false;
+            o.realtime = v == "realtime";
+        }
+        else if (arg == "--duration")
+        {
+            if (!value(v))
+                return false;
+            if (!readDouble(v, 0.001, 86400.0, o.durationSeconds))
+                return (error = "--duration takes seconds, more than 0"), false;
+        }
+        else if (arg == "--hand-rule")
+        {
+            int rule = 0;
+            if (!value(v))
+                return false;
+            if (!readInt(v, 1, 7, rule))
+                return (error = "--hand-rule takes a rule from 1 to 7"), false;
+            o.handRule = rule;
+        }
+        else if (arg == "--min-interval")
+        {
+            double seconds = 0;
+            if (!value(v))
+                return false;
+            if (!readDouble(v, 0.0, 10.0, seconds))
+                return (error = "--min-interval takes seconds from 0 to 10"), false;
+            o.minimalIntervalSeconds = seconds;
+        }
+        else if (arg == "--stabilize-trigger")
+        {
+            if (!value(v))
+                return false;
+            if (v != "on" && v != "off")
+                return (error = "--stabilize-trigger is on or off"), false;
+            o.stabilizeTriggerMode = v == "on";
+        }
+        else if (arg == "--openness-robustness")
+        {
+            int frames = 0;
+            if (!value(v))
+                return false;
+            if (!readInt(v, 1, 100, frames))
+                return (error = "--openness-robustness takes frames from 1 to 100"), false;
+            o.opennessRobustness = frames;
+        }
+        else if (arg.rfind("-", 0) == 0)
+        {
+            error = "unknown option " + arg;
+            return false;
+        }
+        else if (o.recording.empty())
+            o.recording = arg;
+        else
+        {
+            error = "more than one recording given";
+            return false;
+        }
+    }
+
+    if (!o.help)
+    {
+        if (o.live && !o.recording.empty())
+            return (error = "give either a recording or --live, not both"), false;
+        if (!o.live && o.recording.empty())
+            return (error = "no recording given (or --live for the tracking service)"), false;
+        if (!o.live && o.durationSeconds > 0)
+            return (error = "--duration applies to --live only"), false;
+        if (o.live && o.ignoreRecordedGestures)
+            return (error = "--ignore-recorded-gestures applies to recordings only"), false;
+    }
+    out = o;
+    return true;
+}
+
+const char* ReplayOptions::usage()
+{
+    return "usage: korvana-replay RECORDING.json | --live [ws://HOST:PORT/PATH]\n"
+           "  --profile FILE.kvn           bindings to use (default: the default bindings)\n"
+           "  --print gestures,events,input  JSON lines to print on standard output\n"
+           "  --ignore-recorded-gestures   recognise gestures instead of the file's own\n"
+           "  --speed realtime|max         pace of a recording (default max)\n"
+           "  --duration SECONDS           with --live: stop after this long\n"
+           "  --hand-rule 1-7              hand assignment rule (default 2)\n"
+           "  --min-interval SECONDS       minimal gesture interval (default 0.5)\n"
+           "  --stabilize-trigger on|off   stabilise before trigger mode (default on)\n"
+           "  --openness-robustness N      frames that must agree on openness\n"
+           "  --inject                     send keyboard and mouse input to the X server\n";
+}
+
+} // namespace korvana

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace korvana
+{
+
+/** The command line of korvana-replay. */
+struct ReplayOptions
+{
+    enum Print
+    {
+        printGestures = 1,
+        printEvents = 2,
+        printInput = 4
+    };
+
+    std::string recording;   // a recording file, or
+    bool live = false;       // the tracking service
+    std::string liveAddress; // empty: the service's usual address
+    std::string profile;     // a .kvn file; empty: the default bindings
+    int print = 0;           // Print bits
+    bool ignoreRecordedGestures = false;
+    bool realtime = false;      // --speed realtime (default max)
+    bool inject = false;        // send the input to the X server
+    double durationSeconds = 0; // live only: stop after this long (0: until interrupted)
+    bool help = false;
+
+    std::optional<int> handRule;                  // 1 to 7
+    std::optional<double> minimalIntervalSeconds; // 0 to 10
+    std::optional<bool> stabilizeTriggerMode;
+    std::optional<int> opennessRobustness; // 1 to 100 frames
+
+    /** Reads the arguments (without the program name); false with a message on
+        any unknown, missing or out-of-range value. */
+    static bool parse(const std::vector<std::string>& args, ReplayOptions& out, std::string& error);
+
+    static const char* usage();
+};
+
+} // namespace korvana

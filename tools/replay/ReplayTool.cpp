@@ -1,0 +1,194 @@
+#include "ReplayTool.h"
+
+#include "ReplayEventWatcher.h"
+#include "ReplayGestureWatcher.h"
+#include "ReplayInputPlatform.h"
+#include "ReplayOptions.h"
+#include "ReplayOutput.h"
+
+#include "actions/LeapHandlerModeControl.h"
+#include "actions/SystemEvents.h"
+#include "actions/platform/RecordingInputPlatform.h"
+#include "actions/platform/X11InputPlatform.h"
+#include "document/DocumentReader.h"
+#include "document/KorvanaDocument.h"
+#include "gestures/GestureHandler.h"
+#include "gestures/GestureQueue.h"
+#include "tracking/LeapHandler.h"
+#include "tracking/leap/LiveFrameSource.h"
+#include "tracking/leap/RecordedFrameSource.h"
+#include "tracking/leap/Recording.h"
+
+#include <thread>
+
+namespace korvana
+{
+
+namespace
+{
+/** Lets timers and executor messages run while waiting, when on the message thread. */
+void pumpFor(int ms)
+{
+    auto* mm = juce::MessageManager::getInstanceWithoutCreating();
+    if (mm != nullptr && mm->isThisTheMessageThread())
+        mm->runDispatchLoopUntil(ms);
+    else
+        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+int fail(std::ostream& err, const std::string& message, int code)
+{
+    err << "korvana-replay: " << message << '\n';
+    return code;
+}
+} // namespace
+
+int ReplayTool::run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+                    const std::atomic<bool>* interrupt)
+{
+    ReplayOptions options;
+    std::string error;
+    if (!ReplayOptions::parse(args, options, error))
+    {
+        fail(err, error, 2);
+        err << ReplayOptions::usage();
+        return 2;
+    }
+    if (options.help)
+    {
+        out << ReplayOptions::usage();
+        return 0;
+    }
+
+    std::shared_ptr<const Leap::Recording> recording;
+    if (!options.live)
+    {
+        recording = Leap::Recording::load(options.recording, error);
+        if (recording == nullptr)
+            return fail(err, "cannot read the recording " + options.recording + ": " + error, 1);
+    }
+
+    Leap::LiveFrameSource::Options liveOptions;
+    if (options.live && !options.liveAddress.empty())
+        liveOptions.address = options.liveAddress;
+    {
+        Leap::LiveAddress address;
+        if (options.live && !Leap::LiveAddress::parse(liveOptions.address, address, error))
+            return fail(err, "bad address: " + error, 2);
+    }
+
+    KorvanaDocument document("Replay");
+    if (!options.profile.empty())
+    {
+        const auto file =
+            juce::File::getCurrentWorkingDirectory().getChildFile(juce::String(options.profile));
+        if (!file.existsAsFile())
+            return fail(err, "no such profile: " + options.profile, 1);
+        const auto result = DocumentReader::read(file, document);
+        if (result.failed())
+            return fail(err,
+                        "cannot read the profile " + options.profile + ": " +
+                            result.getErrorMessage().toStdString(),
+                        1);
+    }
+
+    std::unique_ptr<InputPlatform> platform;
+    if (options.inject)
+    {
+        platform = X11InputPlatform::open();
+        if (platform == nullptr)
+            return fail(err, "--inject: cannot open the X display", 1);
+    }
+    else
+    {
+        platform = std::make_unique<RecordingInputPlatform>();
+    }
+
+    ReplayOutput output(out, options.print);
+    GestureQueue queue;
+    GestureHandler handler(queue);
+    auto leap = std::make_unique<LeapHandler>(queue);
+    if (options.handRule)
+        leap->setDexterityDetection(*options.handRule);
+    if (options.minimalIntervalSeconds)
+        leap->setMinimalGestureInterval(static_cast<float>(*options.minimalIntervalSeconds));
+    if (options.stabilizeTriggerMode)
+        leap->setStabilizeTriggerMode(*options.stabilizeTriggerMode);
+    if (options.opennessRobustness)
+        leap->setOpennessRobustness(*options.opennessRobustness);
+    document.addDocumentListener(leap.get());
+
+    LeapHandlerModeControl modeControl(*leap);
+    SystemEvents::Services services;
+    services.input = std::make_unique<NativeInput>(
+        std::make_unique<ReplayInputPlatform>(std::move(platform), output));
+    services.hands = &modeControl;
+    auto executor = std::make_unique<SystemEvents>(document, std::move(services));
+    executor->setShowNotificationHud(false);
+    ReplayEventWatcher events(output, leap->getController());
+    queue.addProcessor(executor.get());
+    queue.addProcessor(&events);
+
+    auto& controller = leap->getController();
+    ReplayGestureWatcher gestures(output);
+    controller.addListener(gestures);
+    handler.start();
+
+    Leap::LiveFrameSource* live = nullptr;
+    if (options.live)
+    {
+        liveOptions.config = controller.config();
+        auto source = std::make_unique<Leap::LiveFrameSource>(liveOptions);
+        live = source.get();
+        controller.setFrameSource(std::move(source));
+    }
+    else
+    {
+        Leap::RecordedFrameSource::Options playback;
+        playback.pace = options.realtime ? Leap::RecordedFrameSource::Pace::Recorded
+                                         : Leap::RecordedFrameSource::Pace::AsFastAsPossible;
+        playback.ignoreRecordedGestures = options.ignoreRecordedGestures;
+        controller.setFrameSource(std::make_unique<Leap::RecordedFrameSource>(recording, playback));
+    }
+
+    const auto started = juce::Time::getMillisecondCounterHiRes();
+    while (!controller.waitForSourceToEnd(0))
+    {
+        const bool interrupted = interrupt != nullptr && interrupt->load();
+        const bool timeUp =
+            options.durationSeconds > 0 &&
+            juce::Time::getMillisecondCounterHiRes() - started >= options.durationSeconds * 1000.0;
+        if (interrupted || timeUp)
+            break;
+        pumpFor(10);
+    }
+    // Stopping a live source loses its hands the normal way, releasing their input.
+    controller.stopFrameSource();
+
+    // Events due later (the Done follow-ups) join the queue on a flush.
+    for (int i = 0; i < 15; ++i)
+    {
+        queue.flush();
+        pumpFor(20);
+    }
+
+    controller.removeListener(gestures);
+    leap->stop();
+    queue.disable();
+    handler.stop();
+    executor.reset(); // releases whatever is still held
+    document.removeDocumentListener(leap.get());
+
+    err << "korvana-replay: " << gestures.getFrameCount() << " frames, "
+        << output.getCount(ReplayOutput::gestures) << " controller gestures, "
+        << output.getCount(ReplayOutput::events) << " gesture events, "
+        << output.getCount(ReplayOutput::input) << " input operations";
+    if (live != nullptr)
+        err << ", " << live->getConnectionCount() << " connections, "
+            << live->getDroppedMessageCount() << " dropped messages";
+    err << '\n';
+    leap.reset();
+    return 0;
+}
+
+} // namespace korvana
