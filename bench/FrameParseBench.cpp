@@ -1,0 +1,44 @@
+#include "tracking/leap/FrameParser.h"
+
+#include <benchmark/benchmark.h>
+#include <simdjson.h>
+
+#include <string>
+
+namespace
+{
+/** One whole frame of wave.json (one hand, five fingers, two swipes and a key
+    tap in progress) as the tracking service sends it. */
+std::string serviceFrameText()
+{
+    simdjson::dom::parser parser;
+    simdjson::dom::element root;
+    if (parser.load(KORVANA_RECORDINGS_DIR "/wave.json").get(root) != simdjson::SUCCESS)
+        return {};
+    simdjson::dom::element frame;
+    if (root["frames"].at(83).get(frame) != simdjson::SUCCESS)
+        return {};
+    return simdjson::minify(frame);
+}
+} // namespace
+
+static void BM_FrameParse(benchmark::State& state)
+{
+    const std::string text = serviceFrameText();
+    if (text.empty())
+    {
+        state.SkipWithError("wave.json not readable");
+        return;
+    }
+    Leap::FrameParser parser;
+    Leap::FrameData frame;
+    for (auto _ : state)
+    {
+        const bool ok = parser.parse(text, frame);
+        benchmark::DoNotOptimize(ok);
+        benchmark::DoNotOptimize(frame.pointables.size());
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
+    state.counters["gestures"] = static_cast<double>(frame.gestures.size());
+}
+BENCHMARK(BM_FrameParse);
