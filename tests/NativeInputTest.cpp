@@ -240,15 +240,18 @@ TEST_F(NativeInputTest, DestructionReleasesButtonsKeysModifiersAndCapsLockNewest
 {
     input->capsLockDown(0);
     input->keyDown(38, control);
+    input->mediaKeyDown(6);
     input->pressButton(1, shift, true);
     input->modifiersDown(command);
+    input->systemKeyDown(2);
+    input->systemKeyUp(2); // released already: not again
     platform->setPointerPosition({7, 8});
     platform->clear();
 
     input.reset();
 
-    EXPECT_EQ(events(), lines({"key 133 up", "button 1 up 7,8", "key 50 up", "key 38 up",
-                               "key 37 up", "key 66 up"}));
+    EXPECT_EQ(events(), lines({"key 133 up", "button 1 up 7,8", "key 50 up", "systemKey 0 up",
+                               "key 38 up", "key 37 up", "key 66 up"}));
 }
 
 } // namespace

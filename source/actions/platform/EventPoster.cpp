@@ -69,7 +69,7 @@ void EventPoster::acquireModifier(int modifierBit)
     if (code > 0)
     {
         platform->postKey(code, true);
-        noteHeld({false, code});
+        noteHeld({HeldInput::key, code});
     }
 }
 
@@ -83,7 +83,7 @@ void EventPoster::releaseModifier(int modifierBit)
 
     modifierPressedByUs[index] = false;
     const auto code = platform->getModifierKeyCode(modifierBit);
-    forgetHeld({false, code});
+    forgetHeld({HeldInput::key, code});
     if ((platform->getPhysicalModifiers() & modifierBit) == 0)
         platform->postKey(code, false);
 }
@@ -91,7 +91,7 @@ void EventPoster::releaseModifier(int modifierBit)
 void EventPoster::noteHeld(HeldInput input)
 {
     for (const auto& h : held)
-        if (h.isButton == input.isButton && h.code == input.code)
+        if (h.kind == input.kind && h.code == input.code)
             return;
     held.push_back(input);
 }
@@ -100,7 +100,7 @@ void EventPoster::forgetHeld(HeldInput input)
 {
     held.erase(std::remove_if(held.begin(), held.end(),
                               [&](const HeldInput& h)
-                              { return h.isButton == input.isButton && h.code == input.code; }),
+                              { return h.kind == input.kind && h.code == input.code; }),
                held.end());
 }
 
@@ -114,12 +114,12 @@ void EventPoster::postKey(int nativeCode, bool down, int modifiers)
         if (modifiers != 0)
             keyModifiers.emplace_back(nativeCode, modifiers);
         platform->postKey(nativeCode, true);
-        noteHeld({false, nativeCode});
+        noteHeld({HeldInput::key, nativeCode});
         return;
     }
 
     platform->postKey(nativeCode, false);
-    forgetHeld({false, nativeCode});
+    forgetHeld({HeldInput::key, nativeCode});
 
     // The modifiers pressed for this key come up after it.
     for (auto it = keyModifiers.begin(); it != keyModifiers.end();)
@@ -163,7 +163,7 @@ void EventPoster::postMouse(int type, int x, int y, int button, int deltaX, int 
     {
         const auto b = type == leftMouseDown ? 0 : type == rightMouseDown ? 1 : button;
         platform->postButton(b, true, position);
-        noteHeld({true, b});
+        noteHeld({HeldInput::button, b});
         break;
     }
     case leftMouseUp:
@@ -172,7 +172,7 @@ void EventPoster::postMouse(int type, int x, int y, int button, int deltaX, int 
     {
         const auto b = type == leftMouseUp ? 0 : type == rightMouseUp ? 1 : button;
         platform->postButton(b, false, position);
-        forgetHeld({true, b});
+        forgetHeld({HeldInput::button, b});
         break;
     }
     case leftMouseDragged:
@@ -209,6 +209,10 @@ void EventPoster::postScroll(int /*modifiers*/, int vertical, int horizontal)
 void EventPoster::postSystemDefinedKey(int keyType, bool down)
 {
     platform->postSystemDefinedKey(keyType, down);
+    if (down)
+        noteHeld({HeldInput::systemKey, keyType});
+    else
+        forgetHeld({HeldInput::systemKey, keyType});
 }
 
 juce::StringArray EventPoster::commandForSystemAction(int index)
@@ -271,9 +275,14 @@ void EventPoster::releaseEverything()
 
     for (auto it = toRelease.rbegin(); it != toRelease.rend(); ++it)
     {
-        if (it->isButton)
+        if (it->kind == HeldInput::button)
         {
             platform->postButton(it->code, false, currentPointerLocation().toInt());
+            continue;
+        }
+        if (it->kind == HeldInput::systemKey)
+        {
+            platform->postSystemDefinedKey(it->code, false);
             continue;
         }
 

@@ -17,7 +17,8 @@ namespace korvana
     click or modifiers-only binding holds it, and a modifier that the user physically
     holds is neither pressed nor released by us.
 
-    Everything the poster holds down (keys, modifiers, caps lock, buttons) is released
+    Everything the poster holds down (keys, modifiers, caps lock, buttons, media and
+    system keys) is released
     when it is destroyed, in reverse order of pressing, so that nothing stays down in
     the window system after the program has gone.
 
@@ -98,8 +99,14 @@ public:
 private:
     struct HeldInput
     {
-        bool isButton = false;
-        int code = 0; // key code or button
+        enum Kind
+        {
+            key,
+            button,
+            systemKey
+        };
+        Kind kind = key;
+        int code = 0; // key code, button or system-defined key type
     };
 
     static int modifierIndex(int modifierBit);

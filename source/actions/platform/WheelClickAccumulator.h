@@ -17,8 +17,8 @@ public:
 
     struct Clicks
     {
-        int vertical = 0;   // positive: down (button 5), negative: up (button 4)
-        int horizontal = 0; // positive: right (button 7), negative: left (button 6)
+        int vertical = 0;   // signed like the pixels: clicks of one wheel direction
+        int horizontal = 0; // (X11InputPlatform: +up button 4, -down 5, +left 6, -right 7)
     };
 
     Clicks add(int verticalPixels, int horizontalPixels);
