@@ -3,7 +3,8 @@
 namespace korvana
 {
 
-SharedInputPlatform::SharedInputPlatform(std::shared_ptr<InputPlatform> t) : target(std::move(t))
+SharedInputPlatform::SharedInputPlatform(std::shared_ptr<InputPlatform> t)
+    : target(std::move(t))
 {
     jassert(target != nullptr);
 }
