@@ -37,7 +37,8 @@ public:
     /** Stops the source, tells every listener onExit and ends the thread. */
     ~Controller();
 
-    /** Stops the current source (waiting for it to end) and starts this one. */
+    /** Stops the current source (waiting for it to end) and starts this one on a
+        thread of its own. Not to be called from a listener callback. */
     void setFrameSource(std::unique_ptr<FrameSource> source);
     /** Stops the current source and waits until it has ended. */
     void stopFrameSource();
@@ -46,7 +47,9 @@ public:
     bool waitForSourceToEnd(int timeoutMs) const;
 
     /** Adds a listener; it gets onInit on the controller's thread, and onConnect
-        too when the controller is already connected. False if already added. */
+        too when the controller is already connected. False if already added. A
+        listener must be removed before it is destroyed, or outlive the controller
+        (which tells it onExit when it goes). */
     bool addListener(Listener& listener);
     /** Removes a listener. Called from another thread, it returns only after a
         callback in progress on that listener has finished. */

@@ -6,6 +6,7 @@
 #include "tracking/leap/TapDetector.h"
 
 #include <array>
+#include <cstdint>
 
 namespace Leap
 {
@@ -48,6 +49,14 @@ GestureRecogniser::GestureRecogniser(Config c)
 }
 
 GestureRecogniser::~GestureRecogniser() = default;
+
+std::int32_t GestureRecogniser::newGestureId() noexcept
+{
+    // Ids stay positive, also after a very long session.
+    const std::int32_t id = nextGestureId;
+    nextGestureId = nextGestureId == INT32_MAX ? 1 : nextGestureId + 1;
+    return id;
+}
 
 void GestureRecogniser::reset()
 {
@@ -127,7 +136,7 @@ void GestureRecogniser::recognise(FrameData& frame, Track& track, Vector tip)
         track.swipe.step(now, tip, config.value(Config::SwipeMinLength),
                          config.value(Config::SwipeMinVelocity), !track.circle.isActive());
     if (swipePhase == Phase::start && enabled(Gesture::TYPE_SWIPE))
-        track.swipeId = nextGestureId++;
+        track.swipeId = newGestureId();
     if (swipePhase != Phase::none && track.swipeId >= 0)
     {
         const int state = swipePhase == Phase::start    ? Gesture::STATE_START
@@ -149,7 +158,7 @@ void GestureRecogniser::recognise(FrameData& frame, Track& track, Vector tip)
     const auto circlePhase = track.circle.step(now, tip, config.value(Config::CircleMinRadius),
                                                config.value(Config::CircleMinArc));
     if (circlePhase == CirclePhase::start && enabled(Gesture::TYPE_CIRCLE))
-        track.circleId = nextGestureId++;
+        track.circleId = newGestureId();
     if (circlePhase != CirclePhase::none && track.circleId >= 0)
     {
         const int state = circlePhase == CirclePhase::start    ? Gesture::STATE_START
@@ -174,7 +183,7 @@ void GestureRecogniser::recognise(FrameData& frame, Track& track, Vector tip)
                            config.value(distance)) ||
             !enabled(type))
             return;
-        if (auto* g = emit(frame, track, nextGestureId++, type, Gesture::STATE_STOP,
+        if (auto* g = emit(frame, track, newGestureId(), type, Gesture::STATE_STOP,
                            now - detector.duration()))
         {
             g->position = detector.position();

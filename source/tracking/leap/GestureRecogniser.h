@@ -37,6 +37,7 @@ private:
     void finish(FrameData& frame, Track& track);
     FrameData::GestureRecord* emit(FrameData& frame, const Track& track, std::int32_t id, int type,
                                    int state, std::int64_t startTime);
+    std::int32_t newGestureId() noexcept;
     bool enabled(int type) const noexcept { return (enabledMask & (1u << type)) != 0; }
 
     Config config;

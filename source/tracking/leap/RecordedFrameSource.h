@@ -3,6 +3,7 @@
 #include "tracking/leap/FrameSource.h"
 #include "tracking/leap/Recording.h"
 
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 

@@ -4,6 +4,8 @@
 
 #include <simdjson.h>
 
+#include <cstdlib>
+
 namespace Leap
 {
 
