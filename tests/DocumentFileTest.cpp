@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace korvana
 {
 namespace
@@ -246,6 +248,8 @@ INSTANTIATE_TEST_SUITE_P(InputElements, DocumentFileBinding, ::testing::Values(
     BindingCase{"1.5.6", R"(<gesture type="5905" action="jump" keyCode="x"/>)", 5905, AK::none, 0, 0},
     BindingCase{"1.5.6", R"(<gesture type="5905" action="99" keyCode="7" junk="1"/>)", 5905, static_cast<AK>(99), 7, 0},
     BindingCase{"1.5.6", R"(<gesture type="74565" action="7" modifierFlags="16"/>)", 74565, AK::leftClick, -1, 16},
+    BindingCase{"1.5.6", R"(<gesture type=" 5905" action="1" keyCode="-2147483648" modifierFlags="4294967294"/>)", 5905, AK::keyPress, std::numeric_limits<int>::min(), -2},
+    BindingCase{"1.5.6", R"(<gesture type="5905" action="1" keyCode="12abc" modifierFlags="+3"/>)", 5905, AK::keyPress, 12, 0},
     // A later element for the same code wins; other tags are skipped.
     BindingCase{"1.5.6", R"(<gesture type="5905" action="2"/><other type="5905" action="7"/><gesture type="5905" action="9"/>)", 5905, AK::rightClick, -1, 0}));
 // clang-format on
@@ -256,11 +260,15 @@ TEST_F(DocumentFileTest, GestureWithoutTypeIsIgnoredAndUnknownCodesAreWrittenBac
     ASSERT_TRUE(loadText(document, R"(<korvana version="1.5.6" os="linux"><leap><gestures>
         <gesture action="2"/>
         <gesture type="74565" action="30" path="/usr/bin/xterm" nativeCode="-2"/>
+        <gesture type="74566" action="1" nativeCode="-2147483648"/>
+        <gesture type="74567" action="1" nativeCode="4294967295"/>
         </gestures></leap></korvana>)")
                     .wasOk());
     EXPECT_FALSE(document.hasGestureConfig(0));
-    EXPECT_EQ(document.getGestureConfigs().size(), 83u);
+    EXPECT_EQ(document.getGestureConfigs().size(), 85u);
     EXPECT_EQ(document.getGestureConfig(74565).nativeCode, 0xFFFFFFFEu);
+    EXPECT_EQ(document.getGestureConfig(74566).nativeCode, 0x80000000u);
+    EXPECT_EQ(document.getGestureConfig(74567).nativeCode, 0xFFFFFFFFu);
 
     const auto xml =
         DocumentWriter::createXml(document.getDocumentConfig(), document.getGestureConfigs());

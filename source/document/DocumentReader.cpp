@@ -45,6 +45,25 @@ juce::Image readPicture(const juce::XmlElement& game)
 }
 } // namespace
 
+int DocumentReader::readInt(const juce::XmlElement& element, const char* name, int fallback)
+{
+    // Not getIntAttribute: JUCE negates the parsed value as a signed int, which
+    // overflows for "-2147483648", a value that the writer itself produces.
+    if (!element.hasAttribute(name))
+        return fallback;
+
+    const auto text = element.getStringAttribute(name);
+    auto p = text.getCharPointer().findEndOfWhitespace();
+    const bool negative = *p == '-';
+    if (negative)
+        ++p;
+    std::uint32_t magnitude = 0;
+    for (auto c = *p; c >= '0' && c <= '9'; c = *++p)
+        magnitude = magnitude * 10u + std::uint32_t(c - '0');
+    const std::uint32_t bits = negative ? 0u - magnitude : magnitude;
+    return static_cast<int>(bits);
+}
+
 bool DocumentReader::isLegacyVersion(const juce::String& version)
 {
     juce::StringArray pieces;
@@ -79,7 +98,7 @@ DocumentConfig DocumentReader::readSettings(const juce::XmlElement* game)
         return d;
 
     const auto& g = *game;
-    const auto i = [&g](const char* key, int fallback) { return g.getIntAttribute(key, fallback); };
+    const auto i = [&g](const char* key, int fallback) { return readInt(g, key, fallback); };
     const auto b = [&g](const char* key, bool fallback)
     { return g.getBoolAttribute(key, fallback); };
 
@@ -126,10 +145,10 @@ DocumentConfig DocumentReader::readSettings(const juce::XmlElement* game)
 GestureConfig DocumentReader::readGesture(const juce::XmlElement& gesture, bool legacy)
 {
     GestureConfig config;
-    config.gestureCode = upgradeGestureCode(gesture.getIntAttribute("type", 0));
-    int action = gesture.getIntAttribute("action", 0);
-    int keyCode = gesture.getIntAttribute("keyCode", -1);
-    int modifiers = gesture.getIntAttribute("modifierFlags", 0);
+    config.gestureCode = upgradeGestureCode(readInt(gesture, "type", 0));
+    int action = readInt(gesture, "action", 0);
+    int keyCode = readInt(gesture, "keyCode", -1);
+    int modifiers = readInt(gesture, "modifierFlags", 0);
     if (modifiers == -1)
         modifiers = 0;
 
@@ -170,7 +189,7 @@ GestureConfig DocumentReader::readGesture(const juce::XmlElement& gesture, bool 
     config.action = static_cast<ActionKind>(action);
     config.keyCode = keyCode;
     config.modifierFlags = juce::ModifierKeys(modifiers);
-    config.nativeCode = static_cast<std::uint32_t>(gesture.getIntAttribute("nativeCode", 0));
+    config.nativeCode = static_cast<std::uint32_t>(readInt(gesture, "nativeCode", 0));
     config.path = gesture.getStringAttribute("path");
     config.description = gesture.getStringAttribute("description");
     return config;

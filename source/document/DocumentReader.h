@@ -37,6 +37,11 @@ public:
     /** Moves the mode-less openness and incline codes into steering mode. */
     static GestureCode upgradeGestureCode(GestureCode code);
 
+    /** The leading decimal integer of an attribute ("12abc" is 12, "x" is 0), or the
+        fallback when the attribute is missing. Values beyond 32 bits wrap, so that the
+        unsigned numbers some files hold keep their bit pattern. */
+    static int readInt(const juce::XmlElement& element, const char* name, int fallback);
+
     /** Deepest element nesting a document may have; ours use five levels. */
     static constexpr int maxNesting = 64;
 
