@@ -147,8 +147,8 @@ int totalExtras(const std::map<int, Score>& scores)
 
 TEST(GestureRecogniserWaveTest, FindsTheServicesSwipesAndKeyTaps)
 {
-    // The recording was made with the service's default thresholds, which are
-    // also ours.
+    // Our default thresholds; the recording does not say which ones the service
+    // ran with.
     auto scores = measure("wave.json", Leap::Config());
     print("wave.json, default thresholds:", scores);
 
