@@ -127,6 +127,7 @@ public:
                       acceptor.close(ignore);
                       timer.cancel();
                       work.reset();
+                      ioc.stop(); // reads still waiting for their clients are abandoned
                   });
         thread.join();
     }
@@ -233,9 +234,11 @@ private:
     {
         if (client == nullptr)
             return;
+        // Only the sending side is shut: closing a socket with unread data would
+        // reset the connection and the client would lose the messages still in
+        // flight. The pending read ends once the client has closed its side.
         boost::system::error_code ignore;
-        client->next_layer().shutdown(tcp::socket::shutdown_both, ignore);
-        client->next_layer().close(ignore);
+        client->next_layer().shutdown(tcp::socket::shutdown_send, ignore);
         client.reset();
     }
 

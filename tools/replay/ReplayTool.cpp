@@ -162,8 +162,16 @@ int ReplayTool::run(const std::vector<std::string>& args, std::ostream& out, std
             break;
         pumpFor(10);
     }
+    std::string liveSummary;
+    if (live != nullptr)
+        liveSummary = ", " + std::to_string(live->getConnectionCount()) + " connections, " +
+                      std::to_string(live->getDroppedMessageCount()) + " dropped messages, " +
+                      std::to_string(live->getFrameCount()) + " frames received, " +
+                      std::to_string(live->getIgnoredFrameCount()) + " frames without a device";
     // Stopping a live source loses its hands the normal way, releasing their input.
+    // (This also destroys the source.)
     controller.stopFrameSource();
+    live = nullptr;
 
     // Events due later (the Done follow-ups) join the queue on a flush.
     for (int i = 0; i < 15; ++i)
@@ -182,11 +190,7 @@ int ReplayTool::run(const std::vector<std::string>& args, std::ostream& out, std
     err << "korvana-replay: " << gestures.getFrameCount() << " frames, "
         << output.getCount(ReplayOutput::gestures) << " controller gestures, "
         << output.getCount(ReplayOutput::events) << " gesture events, "
-        << output.getCount(ReplayOutput::input) << " input operations";
-    if (live != nullptr)
-        err << ", " << live->getConnectionCount() << " connections, "
-            << live->getDroppedMessageCount() << " dropped messages";
-    err << '\n';
+        << output.getCount(ReplayOutput::input) << " input operations" << liveSummary << '\n';
     leap.reset();
     return 0;
 }

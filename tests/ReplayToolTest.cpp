@@ -1,0 +1,221 @@
+#include "ReplayTool.h"
+#include "LoopbackTrackingServer.h"
+
+#include "document/DocumentConfig.h"
+#include "document/DocumentWriter.h"
+#include "document/GestureConfig.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace korvana
+{
+namespace
+{
+
+const std::string recordingsDir = KORVANA_RECORDINGS_DIR;
+constexpr GestureCode rightHandClosed = 66594; // right hand, closed, trigger mode
+constexpr int keyA = 38;
+
+struct Run
+{
+    int exitCode = -1;
+    std::string out, err;
+
+    std::vector<std::string> lines() const
+    {
+        std::vector<std::string> result;
+        std::istringstream in(out);
+        for (std::string line; std::getline(in, line);)
+            result.push_back(line);
+        return result;
+    }
+
+    std::vector<std::string> linesWith(const std::string& part) const
+    {
+        std::vector<std::string> result;
+        for (const auto& line : lines())
+            if (line.find(part) != std::string::npos)
+                result.push_back(line);
+        return result;
+    }
+};
+
+Run replay(const std::vector<std::string>& args)
+{
+    std::ostringstream out, err;
+    Run run;
+    run.exitCode = ReplayTool::run(args, out, err);
+    run.out = out.str();
+    run.err = err.str();
+    return run;
+}
+
+/** A temporary folder holding a profile that types "a" while the right hand is closed. */
+class ReplayToolTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(folder.createDirectory());
+        std::map<GestureCode, GestureConfig> bindings;
+        bindings[rightHandClosed] = GestureConfig(rightHandClosed, ActionKind::keyPress,
+                                                  juce::ModifierKeys(), 'A', keyA, {}, {});
+        profile = folder.getChildFile("closed.kvn");
+        ASSERT_TRUE(DocumentWriter::write(DocumentConfig(), bindings, profile).wasOk());
+        garbage = folder.getChildFile("garbage.kvn");
+        ASSERT_TRUE(garbage.replaceWithText("<korvana><not closed"));
+        badRecording = folder.getChildFile("bad.json");
+        ASSERT_TRUE(badRecording.replaceWithText("{\"frames\": [1, 2"));
+    }
+
+    void TearDown() override { folder.deleteRecursively(); }
+
+    juce::File folder = juce::File::createTempFile("replay-test");
+    juce::File profile, garbage, badRecording;
+};
+
+} // namespace
+
+TEST_F(ReplayToolTest, RefusesBadOptionsAndFilesWithAClearErrorAndExitCode)
+{
+    const std::string grab = recordingsDir + "/grab.json";
+    struct Case
+    {
+        std::vector<std::string> args;
+        int exitCode;
+        std::string errorPart;
+    };
+    const std::vector<Case> cases{
+        {{}, 2, "no recording given"},
+        {{"--bogus", grab}, 2, "unknown option --bogus"},
+        {{grab, grab}, 2, "more than one recording"},
+        {{grab, "--live"}, 2, "either a recording or --live"},
+        {{grab, "--print"}, 2, "--print needs a value"},
+        {{grab, "--print", "frames"}, 2, "--print takes"},
+        {{grab, "--print", ""}, 2, "--print takes"},
+        {{grab, "--speed", "fast"}, 2, "--speed is realtime or max"},
+        {{grab, "--hand-rule", "0"}, 2, "rule from 1 to 7"},
+        {{grab, "--hand-rule", "8"}, 2, "rule from 1 to 7"},
+        {{grab, "--hand-rule", "2x"}, 2, "rule from 1 to 7"},
+        {{grab, "--min-interval", "-1"}, 2, "--min-interval"},
+        {{grab, "--min-interval", "nan"}, 2, "--min-interval"},
+        {{grab, "--stabilize-trigger", "yes"}, 2, "on or off"},
+        {{grab, "--openness-robustness", "0"}, 2, "from 1 to 100"},
+        {{grab, "--duration", "2"}, 2, "--live only"},
+        {{"--live", "--ignore-recorded-gestures"}, 2, "recordings only"},
+        {{"--live", "http://127.0.0.1:6437/"}, 2, "bad address"},
+        {{recordingsDir + "/no-such-file.json"}, 1, "cannot read the recording"},
+        {{badRecording.getFullPathName().toStdString()}, 1, "cannot read the recording"},
+        {{grab, "--profile", folder.getChildFile("missing.kvn").getFullPathName().toStdString()},
+         1,
+         "no such profile"},
+        {{grab, "--profile", garbage.getFullPathName().toStdString()},
+         1,
+         "cannot read the profile"},
+        {{"--help"}, 0, ""},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE("case " + std::to_string(&c - cases.data()));
+        const auto run = replay(c.args);
+        EXPECT_EQ(run.exitCode, c.exitCode);
+        EXPECT_NE(run.err.find(c.errorPart), std::string::npos) << run.err;
+        if (c.exitCode != 0)
+        {
+            EXPECT_TRUE(run.out.empty());
+        }
+    }
+    EXPECT_NE(replay({"--help"}).out.find("usage: korvana-replay"), std::string::npos);
+}
+
+TEST_F(ReplayToolTest, ReplaysARecordingWithAProfileAndPrintsTheInput)
+{
+    const auto run =
+        replay({recordingsDir + "/grab.json", "--profile", profile.getFullPathName().toStdString(),
+                "--print", "input,events", "--stabilize-trigger", "on", "--hand-rule", "2"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+
+    // Two open-fist-open cycles: the key goes down and up twice, and nothing else.
+    const auto input = run.linesWith("\"op\"");
+    EXPECT_EQ(input, (std::vector<std::string>{
+                         R"({"op":"key","code":38,"down":true})",
+                         R"({"op":"key","code":38,"down":false})",
+                         R"({"op":"key","code":38,"down":true})",
+                         R"({"op":"key","code":38,"down":false})",
+                     }));
+    const auto closed = run.linesWith("\"name\":\"Right Hand Closed\"");
+    ASSERT_EQ(closed.size(), 4u);
+    EXPECT_EQ(closed[0].rfind(R"({"code":66594,"name":"Right Hand Closed","value":10.0,)", 0), 0u);
+    EXPECT_NE(run.err.find("374 frames"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("4 input operations"), std::string::npos) << run.err;
+}
+
+TEST_F(ReplayToolTest, PrintsTheFilesOwnGesturesOrRecognisedOnes)
+{
+    const auto own = replay({recordingsDir + "/wave.json", "--print", "gestures"});
+    ASSERT_EQ(own.exitCode, 0) << own.err;
+    const auto lines = own.lines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.front(),
+              R"({"type":"keyTap","state":"stop","id":74,"handIds":[11],"timestamp":12630188863})");
+    EXPECT_GE(own.linesWith(R"("type":"swipe","state":"stop")").size(), 8u);
+
+    const auto recognised =
+        replay({recordingsDir + "/wave.json", "--print", "gestures", "--ignore-recorded-gestures"});
+    ASSERT_EQ(recognised.exitCode, 0) << recognised.err;
+    EXPECT_FALSE(recognised.linesWith(R"("type":"swipe","state":"stop")").empty());
+    EXPECT_NE(recognised.lines(), lines);
+}
+
+TEST_F(ReplayToolTest, ALostServiceConnectionMidGestureReleasesTheHeldKey)
+{
+    // The service sends the grab up to shortly after the hand has closed, then the
+    // connection drops. No frame ever shows the hand leaving.
+    auto frames = LoopbackTrackingServer::loadRecording(recordingsDir + "/grab.json");
+    ASSERT_GT(frames.size(), 200u);
+    const std::int64_t closedAt = 12440132937; // the recording's first closed fist
+    std::vector<LoopbackTrackingServer::RecordedFrame> untilClosed;
+    for (const auto& frame : frames)
+        if (frame.timestamp <= closedAt + 50000)
+            untilClosed.push_back(frame);
+
+    for (const bool detach : {false, true})
+    {
+        SCOPED_TRACE(detach ? "device detached" : "connection dropped");
+        LoopbackTrackingServer service;
+        service.send(LoopbackTrackingServer::versionMessage());
+        service.send(LoopbackTrackingServer::deviceEvent(true, true));
+        service.sendFrames(untilClosed, false);
+        if (detach)
+            service.send(LoopbackTrackingServer::deviceEvent(false, false));
+        else
+            service.dropConnection();
+
+        const auto run =
+            replay({"--live", service.getAddress(), "--duration", "2", "--profile",
+                    profile.getFullPathName().toStdString(), "--print", "events,input"});
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        const auto lines = run.lines();
+        const auto find = [&](const std::string& line)
+        { return std::find(lines.begin(), lines.end(), line) - lines.begin(); };
+        const auto keyDown = find(R"({"op":"key","code":38,"down":true})");
+        const auto keyUp = find(R"({"op":"key","code":38,"down":false})");
+        ASSERT_LT(keyDown, static_cast<long>(lines.size())) << run.out << run.err;
+        ASSERT_LT(keyUp, static_cast<long>(lines.size())) << run.out;
+        EXPECT_LT(keyDown, keyUp);
+        // Released through the normal path: the closed hand's release is delivered
+        // as an event; the executor (the first processor) posts the key-up, then
+        // the printing processor prints the event.
+        long released = -1;
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            if (lines[i].rfind(R"({"code":66594,"name":"Right Hand Closed","value":0.0,)", 0) == 0)
+                released = static_cast<long>(i);
+        EXPECT_GE(released, 0) << run.out;
+        EXPECT_EQ(released, keyUp + 1);
+        EXPECT_EQ(run.linesWith(R"("op":"key")").size(), 2u);
+    }
+}
+
+} // namespace korvana
