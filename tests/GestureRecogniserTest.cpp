@@ -278,3 +278,34 @@ TEST(GestureRecogniserTest, DisabledTypesAreNotReported)
     recogniser.setEnabledTypes(1u << Gesture::TYPE_CIRCLE);
     EXPECT_EQ(replay(recogniser, 1.0f, stroke({1, 0, 0}, 250, 1500)).size(), 0u);
 }
+
+TEST(GestureRecogniserTest, EachFingerSwipesOnItsOwnWithItsOwnId)
+{
+    GestureRecogniser recogniser;
+    FrameBuilder b(0);
+    b.hand(1, {0, 200, 0})
+        .finger(10, {0, 200, -70})
+        .hand(2, {100, 200, 0})
+        .finger(20, {100, 200, -70});
+    std::vector<FrameData::GestureRecord> stops;
+    for (int i = 1; i <= 30; ++i)
+    {
+        // Both fingers sweep 300 mm at 1500 mm/s, one left and one right, then rest.
+        b.at(i * frameTime);
+        if (i <= 20)
+            b.movePointable(10, {-15, 0, 0}).movePointable(20, {15, 0, 0});
+        auto records = b.buildRecords();
+        recogniser.process(*records);
+        for (const auto& g : records->gestures)
+            if (g.state == Gesture::STATE_STOP)
+                stops.push_back(g);
+    }
+    ASSERT_EQ(stops.size(), 2u);
+    EXPECT_NE(stops[0].id, stops[1].id);
+    for (const auto& g : stops)
+    {
+        const bool first = g.pointableIds[0] == 10;
+        EXPECT_EQ(g.handIds[0], first ? 1 : 2);
+        EXPECT_NEAR(g.direction.x, first ? -1.0f : 1.0f, 1e-3f);
+    }
+}
