@@ -188,6 +188,8 @@ private:
             {
                 if (e || gen != acceptorGeneration)
                     return;
+                boost::system::error_code ignore;
+                socket.set_option(tcp::no_delay(true), ignore); // each frame goes out at once
                 auto stream = std::make_shared<Stream>(std::move(socket));
                 stream->async_accept(
                     [this, stream](boost::system::error_code handshakeError)
