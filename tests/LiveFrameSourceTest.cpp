@@ -178,7 +178,6 @@ TEST_F(LiveFrameSourceTest, PassesTheServicesGesturesThroughOrRecognisesItsOwn)
         // The service's own gesture ids pass through unchanged.
         if (!withoutGestures)
         {
-            const auto latest = leap.frame();
             bool found = false;
             for (int back = 0; back < Leap::Controller::historyLength && !found; ++back)
                 found = leap.frame(back).gestures().count() > 0 &&

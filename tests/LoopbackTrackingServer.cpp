@@ -8,6 +8,7 @@
 #include <juce_core/juce_core.h>
 #include <simdjson.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -153,7 +154,7 @@ public:
         return changed.wait_for(l, std::chrono::milliseconds(timeoutMs), predicate);
     }
 
-    int port = 0;
+    std::atomic<int> port{0};
     mutable std::mutex lock;
     std::condition_variable changed;
     int pending = 0;
