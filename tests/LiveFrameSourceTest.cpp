@@ -316,6 +316,19 @@ TEST_F(LiveFrameSourceTest, ALostConnectionOrDetachEndsWithAFrameWithoutHandsPas
     }
 }
 
+TEST_F(LiveFrameSourceTest, ASilentConnectedServiceKeepsItsHands)
+{
+    start();
+    server.sendFrames({wave.begin(), wave.begin() + 10}, false);
+    ASSERT_TRUE(listener.waitFor(Kind::frame, 10));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300)); // no frames, no loss
+    const auto entries = listener.entries();
+    EXPECT_EQ(entries.back().kind, Kind::frame);
+    EXPECT_GT(entries.back().hands, 0);
+    EXPECT_EQ(listener.count(Kind::frame), 10);
+    EXPECT_TRUE(controller.isConnected());
+}
+
 TEST(LiveFrameSourceStop, StopsPromptlyWhileNoServiceListensAndRefusesBadAddresses)
 {
     int freePort = 0;
