@@ -40,12 +40,9 @@ void BM_ExecutorKeyPress(benchmark::State& state)
         executor.endGesture();
         press = !press;
 
+        // Keeps the recording short; its cost is spread over 1024 events.
         if ((++events & 1023) == 0)
-        {
-            state.PauseTiming();
             platform->clear();
-            state.ResumeTiming();
-        }
     }
     state.SetItemsProcessed(events);
 }

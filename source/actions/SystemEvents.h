@@ -94,8 +94,9 @@ public:
 
     void makeWindowTopmost(void* nativeView);
 
-    /** The message thread's handling of a notification request (also used by the
-        HUD's own code paths). */
+    /** Message thread: open a notification window for the code in its slot (and
+        start the expiry timer), or destroy both mode windows at once. The executor's
+        own messages lead here. */
     void showNotification(GestureCode code);
     void hideModeNotifications();
 
