@@ -11,6 +11,8 @@
 #include <boost/beast/websocket.hpp>
 
 #include <atomic>
+#include <cstring>
+#include <iterator>
 #include <mutex>
 
 namespace Leap
