@@ -38,14 +38,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static SilentHost host;
     {
         korvana::KorvanaDocument document("untitled", &host);
-        const auto text =
-            juce::String::fromUTF8(reinterpret_cast<const char*>(data), static_cast<int>(size));
-        if (korvana::DocumentReader::readText(text, juce::File("/fuzz/input.kvn"), document)
+        if (korvana::DocumentReader::readBytes(data, size, juce::File("/fuzz/input.kvn"), document)
                 .wasOk())
         {
             const auto xml = korvana::DocumentWriter::createXml(document.getDocumentConfig(),
                                                                 document.getGestureConfigs());
-            (void) xml->toString();
+            (void)xml->toString();
         }
     }
     // Deliver the change messages of the document that just went away.

@@ -370,6 +370,25 @@ INSTANTIATE_TEST_SUITE_P(
                       R"(<korvana os="linux"><game name="x"/></korvana>)",
                       R"(<korvana os="linux"><other><leap/></other></korvana>)"));
 
+TEST_F(DocumentFileTest, MalformedUtf8IsRefusedAndAByteOrderMarkIsSkipped)
+{
+    KorvanaDocument document("untitled", &host);
+    const juce::File file("/tmp/bytes.kvn");
+    const std::string truncated = R"(<korvana os="linux"><leap/></korvana><!-- )"
+                                  "\xF0\x9F";
+    EXPECT_TRUE(
+        DocumentReader::readBytes(truncated.data(), truncated.size(), file, document).failed());
+    const std::string stray =
+        "<korvana os=\"linux\"><leap><game name=\"\xFF\xFE\"/></leap></korvana>";
+    EXPECT_TRUE(DocumentReader::readBytes(stray.data(), stray.size(), file, document).failed());
+
+    const std::string withMark =
+        "\xEF\xBB\xBF<korvana os=\"linux\"><leap><game name=\"\xC3\xA9\"/></leap></korvana>";
+    ASSERT_TRUE(
+        DocumentReader::readBytes(withMark.data(), withMark.size(), file, document).wasOk());
+    EXPECT_EQ(document.getDocumentConfig().getName(), juce::String::fromUTF8("\xC3\xA9"));
+}
+
 TEST_F(DocumentFileTest, MissingFileFailsWithAMessage)
 {
     KorvanaDocument document("untitled", &host);

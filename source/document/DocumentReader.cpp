@@ -4,6 +4,9 @@
 #include "document/DocumentWriter.h"
 #include "document/KorvanaDocument.h"
 
+#include <cstring>
+#include <limits>
+
 namespace korvana
 {
 namespace
@@ -253,7 +256,26 @@ juce::Result DocumentReader::read(const juce::File& file, KorvanaDocument& docum
     if (!source.existsAsFile())
         return juce::Result::fail(juce::translate("The file '{filename}' does not exist.")
                                       .replace("{filename}", source.getFileName()));
-    return readText(source.loadFileAsString(), source, document);
+    juce::MemoryBlock bytes;
+    if (!source.loadFileAsData(bytes))
+        return juce::Result::fail(juce::translate("The file '{filename}' could not be read.")
+                                      .replace("{filename}", source.getFileName()));
+    return readBytes(bytes.getData(), bytes.getSize(), source, document);
+}
+
+juce::Result DocumentReader::readBytes(const void* data, std::size_t size, const juce::File& file,
+                                       KorvanaDocument& document)
+{
+    auto* text = static_cast<const char*>(data);
+    if (size >= 3 && std::memcmp(text, "\xEF\xBB\xBF", 3) == 0)
+    {
+        text += 3; // byte order mark
+        size -= 3;
+    }
+    if (size > std::size_t(std::numeric_limits<int>::max()) ||
+        !juce::CharPointer_UTF8::isValidString(text, int(size)))
+        return notADocument(file);
+    return readText(juce::String::fromUTF8(text, int(size)), file, document);
 }
 
 juce::Result DocumentReader::readText(const juce::String& text, const juce::File& file,

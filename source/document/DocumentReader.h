@@ -21,6 +21,12 @@ public:
         the document is untouched and the result carries a translated message. */
     static juce::Result read(const juce::File& file, KorvanaDocument& document);
 
+    /** Reads the bytes of a document file; the file only names it in messages. Bytes
+        that are not well-formed UTF-8 are refused: JUCE's text handling trusts the
+        lengths that UTF-8 lead bytes announce. */
+    static juce::Result readBytes(const void* data, std::size_t size, const juce::File& file,
+                                  KorvanaDocument& document);
+
     /** Reads document text; the file only names it in messages. */
     static juce::Result readText(const juce::String& text, const juce::File& file,
                                  KorvanaDocument& document);
