@@ -366,9 +366,11 @@ TEST_P(DocumentFileNotADocument, FailsNamingTheFileAndKeepsTheDocument)
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, DocumentFileNotADocument,
-    ::testing::Values("", "plain text, not a document", "<korvana version=\"1.5.6\"",
-                      R"(<korvana os="linux"><game name="x"/></korvana>)",
-                      R"(<korvana os="linux"><other><leap/></other></korvana>)"));
+    ::testing::Values(
+        "", "plain text, not a document", "<korvana version=\"1.5.6\"",
+        R"(<korvana os="linux"><game name="x"/></korvana>)",
+        R"(<korvana os="linux"><other><leap/></other></korvana>)",
+        R"(<?xml version="1.0"?><korvana os="linux"><leap><game name<?xml version="1.0"?>></leap></korvana>)"));
 
 TEST_F(DocumentFileTest, MalformedUtf8IsRefusedAndAByteOrderMarkIsSkipped)
 {

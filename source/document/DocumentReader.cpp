@@ -284,6 +284,12 @@ juce::Result DocumentReader::readText(const juce::String& text, const juce::File
     if (nestsTooDeep(text))
         return notADocument(file);
 
+    // Our files hold one processing instruction, the XML declaration at the start. JUCE's
+    // parser can loop without end over further ones placed inside elements.
+    const int declaration = text.trimStart().startsWith("<?") ? text.indexOf("<?") : -1;
+    if (text.indexOf(declaration + 1, "<?") >= 0)
+        return notADocument(file);
+
     // Parsed from text, so that no external entity can pull in other files.
     juce::XmlDocument parser(text);
     const auto root = parser.getDocumentElement();
