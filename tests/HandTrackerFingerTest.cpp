@@ -346,3 +346,42 @@ TEST(HandTrackerCircle, ACircleNotFacingTheScreenIsIgnored)
 
 } // namespace
 } // namespace korvana
+
+namespace korvana
+{
+namespace
+{
+TEST(HandTrackerClockRestart, ARestartedServiceClockLetsTheHandGoAndGesturesWorkAgain)
+{
+    Rig rig;
+    const GestureCode rapid = 2 | GestureCategory::rapidMultiTaps | T;
+    std::vector<int> fourTaps;
+    for (int tap = 0; tap < 4; ++tap)
+    {
+        fourTaps.push_back(1);
+        fourTaps.insert(fourTaps.end(), 14, 0);
+    }
+
+    rig.builder.at(60000000);
+    test::enterTrigger(rig);
+    ASSERT_EQ(test::countCode(runTaps(rig, fourTaps), rapid, 10.0f), 1);
+
+    // The service restarts: its clock begins again, well before the old one.
+    rig.builder.at(5000000);
+    rig.step();
+    EXPECT_TRUE(test::hasCode(rig.drain(), GestureHand::right | GestureCategory::presence, 0.0f))
+        << "the held hand is let go, releasing what it held";
+
+    // The same hand, still in view, is claimed again on the new clock.
+    for (int i = 0; i < 10 && rig.right.getMode() != GestureMode::TriggerMode; ++i)
+    {
+        rig.builder.after(1000);
+        rig.step();
+    }
+    ASSERT_EQ(rig.right.getMode(), GestureMode::TriggerMode);
+    rig.drain();
+    EXPECT_EQ(test::countCode(runTaps(rig, fourTaps), rapid, 10.0f), 1)
+        << "gestures are not held back until the new clock catches up";
+}
+} // namespace
+} // namespace korvana

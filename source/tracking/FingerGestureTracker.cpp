@@ -58,6 +58,15 @@ bool FingerGestureTracker::gestureIntervalElapsed(juce::int64 now) noexcept
     return false;
 }
 
+void FingerGestureTracker::restartClock() noexcept
+{
+    lastGestureTime = 0;
+    swipeLastTime = 0;
+    circleLastTime = 0;
+    multiTapWindowStart = 0;
+    lastMultiTapTime = 0;
+}
+
 void FingerGestureTracker::clearState() noexcept
 {
     circleGestureId = -1;

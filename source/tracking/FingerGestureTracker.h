@@ -42,6 +42,8 @@ public:
 
     /** Forgets every gesture in progress (the last times and the lifted thumb stay). */
     void clearState() noexcept;
+    /** Forgets every controller time kept, for a controller clock that started over. */
+    void restartClock() noexcept;
 
     /** Releases a lifted thumb at once. */
     void releaseThumb();

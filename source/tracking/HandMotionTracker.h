@@ -50,6 +50,8 @@ public:
     /** Resizes the openness vote (the robustness preference). */
     void setOpennessRobustness(int frames) noexcept { opennessHistory.setLength(frames); }
     void clearOpennessVotes() noexcept { opennessHistory.fill(0); }
+    /** Forgets the controller time kept, for a controller clock that started over. */
+    void restartClock() noexcept { lastOpennessChangeTime = 0; }
 
     int currentOpenness() const noexcept { return openness; }
     int opennessRobustness() const noexcept { return opennessHistory.length(); }

@@ -70,6 +70,10 @@ void HandTracker::processFrame(const Leap::Frame& frame)
     if (!frame.isValid())
         return;
 
+    if (frame.timestamp() < lastFrameTime)
+        restartClock();
+    lastFrameTime = frame.timestamp();
+
     for (const auto& seen : frame.hands())
     {
         if (!seen.isValid())
@@ -207,6 +211,18 @@ void HandTracker::loseHand()
     motion.clearOpennessVotes();
     resetReference(Leap::Frame());
     repositioning = false;
+}
+
+/** A restarted tracking service starts its clock again from zero. Every time
+    kept from the old clock would then lie in the future and hold back every
+    gesture until the new clock caught up, so the hand is let go (releasing all
+    it holds) and claimed afresh on the new clock. */
+void HandTracker::restartClock()
+{
+    if (holdsHand())
+        loseHand();
+    fingers.restartClock();
+    motion.restartClock();
 }
 
 //==============================================================================

@@ -72,6 +72,7 @@ private:
     void fingerCountStep();
     void stabilisationStep(const Leap::Frame& frame, const Leap::Hand& hand);
     void loseHand();
+    void restartClock();
 
     void setMode(int newMode);
     void resetReference(const Leap::Frame& frame);
@@ -90,6 +91,7 @@ private:
     int trackedHandId = -1;
     int frontmostPointableId = -1;
     juce::int64 lastSeenTime = 0;
+    juce::int64 lastFrameTime = 0;
     int mode = 0;
     bool stabilized = false;
     int fingerCount = -1, previousFingerCount = -1;

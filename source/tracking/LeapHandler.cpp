@@ -169,7 +169,8 @@ void LeapHandler::onFrame(const Leap::Controller& source)
 void LeapHandler::analyseFrame(const Leap::Frame& frame)
 {
     const auto timestamp = frame.timestamp();
-    if (timestamp - lastPingTime > pingInterval)
+    // A clock that started over (the service restarted) pings at once.
+    if (timestamp < lastPingTime || timestamp - lastPingTime > pingInterval)
     {
         lastPingTime = timestamp;
         queue.post(new ActivityPingGesture());
