@@ -1,5 +1,5 @@
 // Kept apart from JUCE's headers: Xlib's macros clash with JUCE's names.
-#include "SystemEventsXAtoms.h"
+#include "TestDisplay.h"
 
 #include <X11/Xlib.h>
 
@@ -8,7 +8,7 @@
 namespace korvana::test
 {
 
-void createWindowManagerAtoms()
+void prepareTestDisplay()
 {
     Display* display = XOpenDisplay(nullptr);
     if (display == nullptr)
@@ -29,15 +29,5 @@ void createWindowManagerAtoms()
     else
         XCloseDisplay(display);
 }
-
-namespace
-{
-// JUCE looks these atoms up once, when the test program's message manager starts
-// (before any test runs), so they must exist before main().
-struct CreateAtomsBeforeMain
-{
-    CreateAtomsBeforeMain() { createWindowManagerAtoms(); }
-} createAtomsBeforeMain;
-} // namespace
 
 } // namespace korvana::test
