@@ -401,9 +401,10 @@ Controller::PolicyFlag Controller::policyFlags() const noexcept
 
 void Controller::enableGesture(Gesture::Type type, bool enable)
 {
-    if (type < 0 || type > 30)
+    const int index = static_cast<int>(type);
+    if (index < 0 || index > 30)
         return;
-    const unsigned bit = 1u << static_cast<unsigned>(type);
+    const unsigned bit = 1u << static_cast<unsigned>(index);
     if (enable)
         impl->enabledTypes |= bit;
     else
@@ -412,9 +413,10 @@ void Controller::enableGesture(Gesture::Type type, bool enable)
 
 bool Controller::isGestureEnabled(Gesture::Type type) const noexcept
 {
-    if (type < 0 || type > 30)
+    const int index = static_cast<int>(type);
+    if (index < 0 || index > 30)
         return false;
-    return (impl->enabledTypes.load() & (1u << static_cast<unsigned>(type))) != 0;
+    return (impl->enabledTypes.load() & (1u << static_cast<unsigned>(index))) != 0;
 }
 
 Config Controller::config() const
