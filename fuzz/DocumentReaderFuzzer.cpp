@@ -26,9 +26,6 @@ public:
 };
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***);
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
-
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     // Kept for the whole run; the undo manager posts change messages to it.

@@ -383,6 +383,11 @@ TEST_F(DocumentFileTest, MalformedUtf8IsRefusedAndAByteOrderMarkIsSkipped)
     const std::string stray =
         "<korvana os=\"linux\"><leap><game name=\"\xFF\xFE\"/></leap></korvana>";
     EXPECT_TRUE(DocumentReader::readBytes(stray.data(), stray.size(), file, document).failed());
+    // JUCE's check stops at a NUL byte; what follows it must not slip through.
+    const std::string afterNul =
+        std::string("<korvana os=\"linux\"><leap/></korvana>") + '\0' + "\xFF\xFF";
+    EXPECT_TRUE(
+        DocumentReader::readBytes(afterNul.data(), afterNul.size(), file, document).failed());
 
     const std::string withMark =
         "\xEF\xBB\xBF<korvana os=\"linux\"><leap><game name=\"\xC3\xA9\"/></leap></korvana>";

@@ -272,7 +272,9 @@ juce::Result DocumentReader::readBytes(const void* data, std::size_t size, const
         text += 3; // byte order mark
         size -= 3;
     }
+    // JUCE's UTF-8 check stops at the first NUL byte, and no document holds one.
     if (size > std::size_t(std::numeric_limits<int>::max()) ||
+        std::memchr(text, 0, size) != nullptr ||
         !juce::CharPointer_UTF8::isValidString(text, int(size)))
         return notADocument(file);
     return readText(juce::String::fromUTF8(text, int(size)), file, document);
