@@ -19,20 +19,14 @@ DocumentConfigChangedAction::DocumentConfigChangedAction(KorvanaDocument& docume
 bool DocumentConfigChangedAction::perform()
 {
     document.replaceDocumentConfig(newConfig);
-    if (markChanged)
-        document.changed();
-    document.notifyDocumentChanged();
-    document.commandStatusChanged();
+    document.announcePerformedEdit(markChanged);
     return true;
 }
 
 bool DocumentConfigChangedAction::undo()
 {
     document.replaceDocumentConfig(previousConfig);
-    document.notifyDocumentChanged();
-    if (markChanged)
-        document.changed();
-    document.commandStatusChanged();
+    document.announceUndoneEdit(markChanged);
     return true;
 }
 

@@ -19,10 +19,7 @@ GestureConfigChangedAction::GestureConfigChangedAction(KorvanaDocument& document
 bool GestureConfigChangedAction::perform()
 {
     document.replaceGestureConfig(newConfig);
-    if (markChanged)
-        document.changed();
-    document.notifyDocumentChanged();
-    document.commandStatusChanged();
+    document.announcePerformedEdit(markChanged);
     return true;
 }
 
@@ -32,10 +29,7 @@ bool GestureConfigChangedAction::undo()
         return true;
 
     document.replaceGestureConfig(*previousConfig);
-    document.notifyDocumentChanged();
-    if (markChanged)
-        document.changed();
-    document.commandStatusChanged();
+    document.announceUndoneEdit(markChanged);
     return true;
 }
 

@@ -182,6 +182,22 @@ void KorvanaDocument::commandStatusChanged()
         host->commandStatusChanged();
 }
 
+void KorvanaDocument::announcePerformedEdit(bool markChanged)
+{
+    if (markChanged)
+        changed();
+    notifyDocumentChanged();
+    commandStatusChanged();
+}
+
+void KorvanaDocument::announceUndoneEdit(bool markChanged)
+{
+    notifyDocumentChanged();
+    if (markChanged)
+        changed();
+    commandStatusChanged();
+}
+
 juce::String KorvanaDocument::getDocumentTitle()
 {
     return title;

@@ -85,6 +85,11 @@ private:
     void replaceGestureConfigs(const Bindings& newBindings);
     void replaceDocumentConfig(const DocumentConfig& config);
 
+    /** What every undoable edit announces once its data is replaced: performing
+        marks the document changed before listeners hear of it, undoing after. */
+    void announcePerformedEdit(bool markChanged);
+    void announceUndoneEdit(bool markChanged);
+
     juce::String title;
     DocumentHost* host = nullptr;
     juce::UndoManager undoManager{100, 30};

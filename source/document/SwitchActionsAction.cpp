@@ -34,10 +34,7 @@ bool SwitchActionsAction::perform()
 {
     document.replaceGestureConfigs(switchHands(document.getGestureConfigs()));
     document.replaceDocumentConfig(savedSettings.mirrored());
-    if (markChanged)
-        document.changed();
-    document.notifyDocumentChanged();
-    document.commandStatusChanged();
+    document.announcePerformedEdit(markChanged);
     return true;
 }
 
@@ -45,10 +42,7 @@ bool SwitchActionsAction::undo()
 {
     document.replaceGestureConfigs(savedBindings);
     document.replaceDocumentConfig(savedSettings);
-    document.notifyDocumentChanged();
-    if (markChanged)
-        document.changed();
-    document.commandStatusChanged();
+    document.announceUndoneEdit(markChanged);
     return true;
 }
 
