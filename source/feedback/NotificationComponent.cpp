@@ -1,0 +1,101 @@
+#include "feedback/NotificationComponent.h"
+
+#include <cmath>
+
+namespace korvana
+{
+
+namespace
+{
+constexpr float frameAlpha = 0.84f;
+constexpr float cornerSize = 10.0f;
+constexpr float borderThickness = 2.7f;
+constexpr float fontHeight = 16.0f;
+constexpr float shadowAlpha = 0.7f;
+constexpr int maxTextLines = 2;
+
+/** A stored preference may be anything; outside 0..1 (or not a number) the
+    background is drawn opaque. */
+float validOpacity(float opacity) noexcept
+{
+    if (!std::isfinite(opacity))
+        return 1.0f;
+    return juce::jlimit(0.0f, 1.0f, opacity);
+}
+} // namespace
+
+NotificationComponent::NotificationComponent(GestureCode codeToShow, bool compactStyle,
+                                             float backgroundOpacity)
+    : code(codeToShow)
+    , opacity(validOpacity(backgroundOpacity))
+    , compact(compactStyle)
+    , icon(notificationIconFor(codeToShow))
+    , text(compactStyle ? juce::String() : gestureDisplayName(codeToShow))
+{
+    setOpaque(false);
+    setWantsKeyboardFocus(false);
+    setMouseClickGrabsKeyboardFocus(false);
+    setInterceptsMouseClicks(false, false);
+    setSize(compact ? compactWidth : normalWidth, compact ? compactHeight : normalHeight);
+}
+
+juce::Rectangle<int> NotificationComponent::getIconBounds() const
+{
+    if (icon == NotificationIcon::none)
+        return {};
+
+    const auto size = notificationIconSize(icon).toFloat();
+    const juce::Rectangle<float> area(15.0f, 15.0f, static_cast<float>(getWidth() - 30), 90.0f);
+    const juce::RectanglePlacement placement(juce::RectanglePlacement::centred |
+                                             juce::RectanglePlacement::onlyReduceInSize);
+    return placement.appliedTo(juce::Rectangle<float>(size.x, size.y), area).toNearestInt();
+}
+
+void NotificationComponent::paint(juce::Graphics& g)
+{
+    const auto w = static_cast<float>(getWidth());
+    const auto h = static_cast<float>(getHeight());
+    const juce::Rectangle<float> frame(4.0f, 4.0f, w - 8.0f, h - 8.0f);
+
+    g.setColour(juce::Colours::black.withAlpha(opacity * frameAlpha));
+    g.fillRoundedRectangle(frame, cornerSize);
+    g.setColour(juce::Colours::white.withAlpha(opacity * frameAlpha));
+    g.drawRoundedRectangle(frame, cornerSize, borderThickness);
+
+    if (!compact)
+    {
+        g.setFont(juce::Font(fontHeight, juce::Font::bold));
+        const int textWidth = getWidth() - 56;
+        const int textTop = getHeight() - 56;
+        g.setColour(juce::Colours::black.withAlpha(shadowAlpha));
+        g.drawFittedText(text, 29, textTop + 1, textWidth, 46, juce::Justification::centred,
+                         maxTextLines, 1.0f);
+        g.setColour(juce::Colours::white);
+        g.drawFittedText(text, 28, textTop, textWidth, 46, juce::Justification::centred,
+                         maxTextLines, 1.0f);
+    }
+
+    // The picture keeps its own colours, at full opacity whatever the background's.
+    g.setColour(juce::Colours::black);
+    const auto bounds = getIconBounds();
+    if (bounds.isEmpty())
+        return;
+
+    // Drawn for the screen's pixels, so that a display at double scale gets a
+    // picture drawn at double size rather than an enlarged one.
+    const float scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+    const int pixelWidth = juce::roundToInt(static_cast<float>(bounds.getWidth()) * scale);
+    const int pixelHeight = juce::roundToInt(static_cast<float>(bounds.getHeight()) * scale);
+    const auto image = icons->getImage(icon, pixelWidth, pixelHeight);
+    if (!image.isValid())
+        return;
+
+    g.drawImageTransformed(
+        image,
+        juce::AffineTransform::scale(static_cast<float>(bounds.getWidth()) / (float)pixelWidth,
+                                     static_cast<float>(bounds.getHeight()) / (float)pixelHeight)
+            .translated(static_cast<float>(bounds.getX()), static_cast<float>(bounds.getY())),
+        false);
+}
+
+} // namespace korvana
