@@ -37,6 +37,13 @@ NotificationComponent::NotificationComponent(GestureCode codeToShow, bool compac
     setMouseClickGrabsKeyboardFocus(false);
     setInterceptsMouseClicks(false, false);
     setSize(compact ? compactWidth : normalWidth, compact ? compactHeight : normalHeight);
+
+    // Laid out once: the window is painted again while it fades.
+    if (!compact)
+        glyphs.addFittedText(juce::Font(fontHeight, juce::Font::bold), text, 28.0f,
+                             static_cast<float>(getHeight() - 56),
+                             static_cast<float>(getWidth() - 56), 46.0f,
+                             juce::Justification::centred, maxTextLines, 1.0f);
 }
 
 juce::Rectangle<int> NotificationComponent::getIconBounds() const
@@ -64,15 +71,11 @@ void NotificationComponent::paint(juce::Graphics& g)
 
     if (!compact)
     {
-        g.setFont(juce::Font(fontHeight, juce::Font::bold));
-        const int textWidth = getWidth() - 56;
-        const int textTop = getHeight() - 56;
+        // The name with its shadow one pixel down and right.
         g.setColour(juce::Colours::black.withAlpha(shadowAlpha));
-        g.drawFittedText(text, 29, textTop + 1, textWidth, 46, juce::Justification::centred,
-                         maxTextLines, 1.0f);
+        glyphs.draw(g, juce::AffineTransform::translation(1.0f, 1.0f));
         g.setColour(juce::Colours::white);
-        g.drawFittedText(text, 28, textTop, textWidth, 46, juce::Justification::centred,
-                         maxTextLines, 1.0f);
+        glyphs.draw(g);
     }
 
     // The picture keeps its own colours, at full opacity whatever the background's.

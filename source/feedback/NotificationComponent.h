@@ -39,7 +39,8 @@ private:
     const float opacity;
     const bool compact;
     const NotificationIcon icon;
-    const juce::String text; // the display name, translated once
+    const juce::String text;       // the display name, translated once
+    juce::GlyphArrangement glyphs; // the name laid out once
     juce::SharedResourcePointer<NotificationIconCache> icons;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(NotificationComponent)
