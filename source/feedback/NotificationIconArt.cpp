@@ -195,18 +195,18 @@ void handGone(Sketch& s)
 void swipe(Sketch& s, int fingers, int direction)
 {
     const auto pose = HandPaths::pointing(fingers);
-    const float scale = 0.7f;
+    const float scale = 0.66f;
     const float tipX = tipOf(fingers).x * scale;
     juce::Point<float> hand, from, to;
     switch (direction)
     {
     case 0: // up: the arrow leads above the fingers
-        hand = {90.0f - tipX, 128.0f};
-        from = {90.0f, 68.0f};
+        hand = {90.0f - tipX, 134.0f};
+        from = {90.0f, 62.0f};
         to = {90.0f, 10.0f};
         break;
     case 1: // down: below the wrist
-        hand = {90.0f - tipX, 74.0f};
+        hand = {90.0f - tipX, 70.0f};
         from = {90.0f, 124.0f};
         to = {90.0f, 172.0f};
         break;
