@@ -6,6 +6,8 @@
 #include "feedback/NotificationIconArt.h"
 #include "feedback/NotificationIconCache.h"
 
+#include "TestScreenshots.h"
+
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -249,20 +251,10 @@ juce::Image contactSheet(float scale)
     return sheet;
 }
 
-bool savePng(const juce::Image& image, const juce::String& name)
-{
-    const juce::File folder(KORVANA_SCREENSHOTS_DIR);
-    folder.createDirectory();
-    const auto file = folder.getChildFile(name);
-    file.deleteFile();
-    juce::FileOutputStream out(file);
-    return out.openedOk() && juce::PNGImageFormat().writeImageToStream(image, out);
-}
-
 TEST(NotificationIconArt, ContactSheetsAreSaved)
 {
-    EXPECT_TRUE(savePng(contactSheet(1.0f), "notification-icons-180.png"));
-    EXPECT_TRUE(savePng(contactSheet(2.0f), "notification-icons-360.png"));
+    EXPECT_TRUE(saveScreenshot(contactSheet(1.0f), "notification-icons-180.png"));
+    EXPECT_TRUE(saveScreenshot(contactSheet(2.0f), "notification-icons-360.png"));
 }
 
 } // namespace

@@ -10,6 +10,8 @@
 
 #include "X11TestClient.h"
 
+#include "TestScreenshots.h"
+
 #include <gtest/gtest.h>
 
 namespace korvana::test
@@ -87,16 +89,6 @@ juce::Image grabScreen(Display* d, juce::Rectangle<int> area)
         }
     XDestroyImage(shot);
     return image;
-}
-
-bool savePng(const juce::Image& image, const juce::String& name)
-{
-    const juce::File folder(KORVANA_SCREENSHOTS_DIR);
-    folder.createDirectory();
-    const auto file = folder.getChildFile(name);
-    file.deleteFile();
-    juce::FileOutputStream out(file);
-    return out.openedOk() && juce::PNGImageFormat().writeImageToStream(image, out);
 }
 
 void pump(int milliseconds)
@@ -420,7 +412,7 @@ protected:
                     client, xWindowOf(windows->getWindow(NotificationWindows::rightMode))))
                 .expanded(24);
         const auto shot = grabScreen(client, block);
-        EXPECT_TRUE(savePng(shot, name + ".png"));
+        EXPECT_TRUE(saveScreenshot(shot, name + ".png"));
 
         // The X server without a compositor shows the windows' translucent pixels
         // as if opaque; a desktop with one blends them with what is below.
@@ -437,7 +429,7 @@ protected:
                 window->paintEntireComponent(g, false);
             }
         }
-        EXPECT_TRUE(savePng(blended, name + "-blended.png"));
+        EXPECT_TRUE(saveScreenshot(blended, name + "-blended.png"));
 
         // The windows are on the screen: inside the first one it is dark, not the
         // bright backdrop.
