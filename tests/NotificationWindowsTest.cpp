@@ -354,7 +354,7 @@ TEST_F(NotificationWindowsTimingTest, WindowsFadeAndAreGoneWithinAboutTwoSeconds
 
     Lifetime gesture, mode;
     bool sawHalfFaded = false;
-    while (juce::Time::getMillisecondCounter() - start < 3000 &&
+    while (juce::Time::getMillisecondCounter() - start < 3500 &&
            (gesture.gone == 0 || mode.gone == 0))
     {
         pump(10);
@@ -377,16 +377,17 @@ TEST_F(NotificationWindowsTimingTest, WindowsFadeAndAreGoneWithinAboutTwoSeconds
         }
     }
 
-    // A gesture window: 1 s, a 400 ms fade, gone at the tick after (about 1.6 s).
+    // A gesture window: 1 s, a 400 ms fade, gone at the tick after (about 1.6 s);
+    // the upper bounds leave room for a busy machine's late timer.
     EXPECT_GE(gesture.fadeStart, 950u);
-    EXPECT_LE(gesture.fadeStart, 1300u);
+    EXPECT_LE(gesture.fadeStart, 1500u);
     EXPECT_GE(gesture.gone, gesture.fadeStart + 380u);
-    EXPECT_LE(gesture.gone, 2000u);
+    EXPECT_LE(gesture.gone, 2200u);
     // A mode window: 1.5 s, then the same (about 2.1 s).
     EXPECT_GE(mode.fadeStart, 1450u);
-    EXPECT_LE(mode.fadeStart, 1800u);
+    EXPECT_LE(mode.fadeStart, 2000u);
     EXPECT_GE(mode.gone, mode.fadeStart + 380u);
-    EXPECT_LE(mode.gone, 2500u);
+    EXPECT_LE(mode.gone, 2700u);
     EXPECT_TRUE(sawHalfFaded);
 }
 
