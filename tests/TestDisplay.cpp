@@ -8,11 +8,22 @@
 namespace korvana::test
 {
 
+namespace
+{
+bool displayFound = false;
+}
+
+bool hasTestDisplay()
+{
+    return displayFound;
+}
+
 void prepareTestDisplay()
 {
     Display* display = XOpenDisplay(nullptr);
     if (display == nullptr)
         return;
+    displayFound = true;
 
     for (const char* name :
          {"WM_PROTOCOLS", "WM_TAKE_FOCUS", "WM_DELETE_WINDOW", "WM_CHANGE_STATE", "WM_STATE",

@@ -12,4 +12,7 @@ namespace korvana::test
     clients resets, forgetting the atoms. Does nothing without a display. */
 void prepareTestDisplay();
 
+/** Whether prepareTestDisplay found an X display. */
+bool hasTestDisplay();
+
 } // namespace korvana::test

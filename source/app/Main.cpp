@@ -1,53 +1,60 @@
-#include <juce_gui_basics/juce_gui_basics.h>
+#include "actions/platform/X11InputPlatform.h"
+#include "app/CommandLine.h"
+#include "app/InstanceChannel.h"
+#include "app/KorvanaApplication.h"
 
-namespace korvana
+#include <cstring>
+#include <iostream>
+
+namespace
 {
-
-/** Until the application shell is in place, Korvana opens a window that says it
-    is starting. */
-class StartupApplication final : public juce::JUCEApplication
+juce::JUCEApplicationBase* createKorvanaApplication()
 {
-public:
-    const juce::String getApplicationName() override { return "Korvana"; }
-    const juce::String getApplicationVersion() override { return JUCE_APPLICATION_VERSION_STRING; }
-    bool moreThanOneInstanceAllowed() override { return false; }
+    return new korvana::KorvanaApplication();
+}
+} // namespace
 
-    void initialise(const juce::String&) override { window = std::make_unique<StartupWindow>(); }
+int main(int argc, char* argv[])
+{
+    juce::JUCEApplicationBase::createInstance = &createKorvanaApplication;
 
-    void shutdown() override { window = nullptr; }
+    // The help browser runs its web view in a child process started from this
+    // executable; JUCE recognises it by its first argument.
+    if (argc >= 2 && std::strcmp(argv[1], "--juce-gtkwebkitfork-child") == 0)
+        return juce::JUCEApplicationBase::main(argc, const_cast<const char**>(argv));
 
-    void systemRequestedQuit() override { quit(); }
+    juce::StringArray arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.add(juce::String::fromUTF8(argv[i]));
 
-private:
-    class StartupWindow final : public juce::DocumentWindow
+    const auto request =
+        korvana::CommandLine::parse(arguments, juce::File::getCurrentWorkingDirectory());
+    if (request.request == korvana::CommandLine::Request::help)
     {
-    public:
-        StartupWindow()
-            : juce::DocumentWindow("Korvana", juce::Colours::darkgrey,
-                                   juce::DocumentWindow::allButtons)
-        {
-            label.setText(TRANS("{product} is starting...").replace("{product}", "Korvana"),
-                          juce::dontSendNotification);
-            label.setJustificationType(juce::Justification::centred);
-            label.setSize(360, 120);
-            setUsingNativeTitleBar(true);
-            setContentNonOwned(&label, true);
-            centreWithSize(getWidth(), getHeight());
-            setVisible(true);
-        }
+        std::cout << korvana::CommandLine::usage();
+        return 0;
+    }
+    if (request.request == korvana::CommandLine::Request::version)
+    {
+        std::cout << "Korvana " << JUCE_APPLICATION_VERSION_STRING << '\n';
+        return 0;
+    }
+    for (const auto& problem : request.problems)
+        std::cerr << "korvana: " << problem << '\n';
 
-        void closeButtonPressed() override
-        {
-            juce::JUCEApplication::getInstance()->systemRequestedQuit();
-        }
+    if (!korvana::isX11DisplayAvailable())
+    {
+        std::cerr << "korvana: cannot open the X display"
+                  << (std::getenv("DISPLAY") == nullptr ? " (DISPLAY is not set)" : "")
+                  << "; Korvana needs an X11 desktop session.\n";
+        return 1;
+    }
 
-    private:
-        juce::Label label;
-    };
+    // While Korvana runs, a second start hands its document over and shows the
+    // running program instead of driving the same input twice.
+    if (korvana::InstanceChannel::handOver(korvana::InstanceChannel::getDefaultSocketPath(),
+                                           request.document.getFullPathName()))
+        return 0;
 
-    std::unique_ptr<StartupWindow> window;
-};
-
-} // namespace korvana
-
-START_JUCE_APPLICATION(korvana::StartupApplication)
+    return juce::JUCEApplicationBase::main(argc, const_cast<const char**>(argv));
+}

@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <limits>
+#include <sys/stat.h>
 
 namespace korvana
 {
@@ -253,11 +254,26 @@ bool DocumentReader::nestsTooDeep(const juce::String& text)
 juce::Result DocumentReader::read(const juce::File& file, KorvanaDocument& document)
 {
     const auto source = file.withFileExtension(DocumentWriter::fileExtension);
-    if (!source.existsAsFile())
+    struct stat info
+    {
+    };
+    if (::stat(source.getFullPathName().toRawUTF8(), &info) != 0)
         return juce::Result::fail(juce::translate("The file '{filename}' does not exist.")
                                       .replace("{filename}", source.getFileName()));
+    // Folders, devices and pipes are no documents, and reading them could block or
+    // never end; nor is anything larger than any real document read into memory.
+    if (!S_ISREG(info.st_mode))
+        return notADocument(source);
+    if (info.st_size > maxDocumentBytes)
+        return juce::Result::fail(
+            juce::translate("The file '{filename}' is too large to be a {product} configuration.")
+                .replace("{filename}", source.getFileName())
+                .replace("{product}", "Korvana"));
+
     juce::MemoryBlock bytes;
-    if (!source.loadFileAsData(bytes))
+    juce::FileInputStream in(source);
+    if (in.failedToOpen() ||
+        in.readIntoMemoryBlock(bytes, maxDocumentBytes + 1) != std::size_t(info.st_size))
         return juce::Result::fail(juce::translate("The file '{filename}' could not be read.")
                                       .replace("{filename}", source.getFileName()));
     return readBytes(bytes.getData(), bytes.getSize(), source, document);

@@ -21,6 +21,10 @@ public:
         the document is untouched and the result carries a translated message. */
     static juce::Result read(const juce::File& file, KorvanaDocument& document);
 
+    /** Larger files are refused unread: real documents, pictures included, stay far
+        below this. */
+    static constexpr juce::int64 maxDocumentBytes = 64 * 1024 * 1024;
+
     /** Reads the bytes of a document file; the file only names it in messages. Bytes
         that are not well-formed UTF-8 are refused: JUCE's text handling trusts the
         lengths that UTF-8 lead bytes announce. */

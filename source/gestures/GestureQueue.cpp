@@ -1,5 +1,7 @@
 #include "gestures/GestureQueue.h"
 
+#include <algorithm>
+
 namespace korvana
 {
 namespace
@@ -122,6 +124,15 @@ void GestureQueue::addProcessor(GestureProcessor* processor)
 
     const juce::ScopedLock pl(processorsLock);
     processors.push_back(processor);
+}
+
+void GestureQueue::removeProcessor(GestureProcessor* processor)
+{
+    // Delivery holds this lock for each event, so once it is ours no delivery to the
+    // processor is in progress, and none starts after it is gone.
+    const juce::ScopedLock pl(processorsLock);
+    processors.erase(std::remove(processors.begin(), processors.end(), processor),
+                     processors.end());
 }
 
 void GestureQueue::setListener(GestureQueueListener* newListener) noexcept

@@ -38,8 +38,12 @@ public:
         handler thread calls this. */
     void dispatch();
 
-    /** Registers a processor for the queue's lifetime; null is ignored. */
+    /** Registers a processor; null is ignored. */
     void addProcessor(GestureProcessor* processor);
+
+    /** Unregisters a processor. Returns once no event is being delivered to it, so
+        the processor may be destroyed afterwards. Not to be called by a processor. */
+    void removeProcessor(GestureProcessor* processor);
 
     void setListener(GestureQueueListener* newListener) noexcept;
 

@@ -501,6 +501,15 @@ int X11InputPlatform::getErrorCount() const
     return impl->errorCount.load();
 }
 
+bool isX11DisplayAvailable(const char* displayName)
+{
+    Display* display = XOpenDisplay(displayName);
+    if (display == nullptr)
+        return false;
+    XCloseDisplay(display);
+    return true;
+}
+
 std::unique_ptr<InputPlatform> createSystemInputPlatform()
 {
     if (auto x11 = X11InputPlatform::open())

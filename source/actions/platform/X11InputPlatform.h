@@ -58,6 +58,9 @@ private:
     std::unique_ptr<Impl> impl;
 };
 
+/** Whether an X display can be opened (nullptr: $DISPLAY). */
+bool isX11DisplayAvailable(const char* displayName = nullptr);
+
 /** The platform layer for this machine: X11 when a display can be opened,
     otherwise one that posts nothing. */
 std::unique_ptr<InputPlatform> createSystemInputPlatform();

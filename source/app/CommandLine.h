@@ -1,0 +1,33 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+namespace korvana
+{
+
+/** What the program was asked on its command line: `korvana [FILE.kvn]`,
+    `--help` or `--version`. A document may be named by an absolute path (also
+    "~/...") or relative to the working directory; anything else is reported and
+    otherwise ignored. */
+struct CommandLine
+{
+    enum class Request
+    {
+        run,
+        help,
+        version
+    };
+
+    Request request = Request::run;
+    /** The document to open, as an absolute file; a default File for none. */
+    juce::File document;
+    /** One line per argument that was not understood. */
+    juce::StringArray problems;
+
+    static CommandLine parse(const juce::StringArray& arguments,
+                             const juce::File& workingDirectory);
+
+    static juce::String usage();
+};
+
+} // namespace korvana

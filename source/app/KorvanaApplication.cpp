@@ -1,0 +1,688 @@
+#include "app/KorvanaApplication.h"
+
+#include "actions/HotKeyRegistry.h"
+#include "actions/LeapHandlerModeControl.h"
+#include "actions/SystemEvents.h"
+#include "actions/platform/X11InputPlatform.h"
+#include "app/ApplicationMessage.h"
+#include "app/ApplicationPreferences.h"
+#include "app/CommandCatalogue.h"
+#include "app/CommandLine.h"
+#include "app/MainWindow.h"
+#include "app/StoredPreferences.h"
+#include "app/TerminationWatcher.h"
+#include "document/KorvanaDocument.h"
+#include "editors/AboutComponent.h"
+#include "editors/KorvanaDialog.h"
+#include "editors/KorvanaLookAndFeel.h"
+#include "tracking/LeapHandler.h"
+#include "tracking/leap/LiveFrameSource.h"
+
+#include <iostream>
+
+namespace korvana
+{
+
+namespace
+{
+juce::ApplicationCommandManager* runningCommandManager = nullptr;
+
+constexpr int dialogButtons =
+    juce::DocumentWindow::minimiseButton | juce::DocumentWindow::closeButton;
+
+juce::String withProduct(const char* text)
+{
+    return juce::translate(text).replace("{product}", "Korvana");
+}
+} // namespace
+
+KorvanaApplication::KorvanaApplication()
+    : hotKeys(std::make_unique<HotKeyRegistry>(*this))
+{
+}
+
+KorvanaApplication::~KorvanaApplication() = default;
+
+KorvanaApplication* KorvanaApplication::getInstance()
+{
+    return dynamic_cast<KorvanaApplication*>(juce::JUCEApplication::getInstance());
+}
+
+juce::ApplicationCommandManager* KorvanaApplication::getCommandManager()
+{
+    return runningCommandManager;
+}
+
+//==============================================================================
+void KorvanaApplication::initialise(const juce::String&)
+{
+    leapHandler = std::make_unique<LeapHandler>(gestureQueue);
+    modeControl = std::make_unique<LeapHandlerModeControl>(*leapHandler);
+
+    preferences = std::make_unique<ApplicationPreferences>();
+    connectToTrackingService();
+
+    menuNames = {juce::translate("File"), juce::translate("Edit"), juce::translate("View"),
+                 juce::translate("Help")};
+
+    document = std::make_unique<KorvanaDocument>(juce::translate("untitled"), this);
+    document->addDocumentListener(leapHandler.get());
+
+    commandManager = std::make_unique<juce::ApplicationCommandManager>();
+    runningCommandManager = commandManager.get();
+    commandManager->addListener(this);
+    commandManager->registerAllCommandsForTarget(this);
+
+    lookAndFeel =
+        std::make_unique<KorvanaLookAndFeel>(getGuiLanguage() == ApplicationPreferences::korean);
+    juce::LookAndFeel::setDefaultLookAndFeel(lookAndFeel.get());
+
+    MainWindow::Options windowOptions;
+    windowOptions.settings = &preferences->getSettings();
+    windowOptions.recentFiles = &preferences->getRecentFiles();
+    windowOptions.commandManager = commandManager.get();
+    windowOptions.menuNames = menuNames;
+    windowOptions.content.bannerFont = getInterfaceFont(20.0f);
+    windowOptions.content.openDocument = [this](const juce::File& f) { return openDocument(f); };
+    windowOptions.openDocument = windowOptions.content.openDocument;
+    mainWindow = std::make_unique<MainWindow>(*document, std::move(windowOptions));
+
+    SystemEvents::Services services;
+    services.input = std::make_unique<NativeInput>(createSystemInputPlatform());
+    services.host = this;
+    services.hands = modeControl.get();
+    services.preferences = &preferences->getSettings();
+    systemEvents = std::make_unique<SystemEvents>(*document, std::move(services));
+    gestureQueue.addProcessor(systemEvents.get());
+    gestureQueue.addProcessor(mainWindow->getGestureProcessor());
+
+    commandManager->getKeyMappings()->resetToDefaultMappings();
+    mainWindow->addKeyListener(commandManager->getKeyMappings());
+
+    createDialogs();
+    StoredPreferences::applyTo(preferences->getSettings(), leapHandler.get(), systemEvents.get(),
+                               hotKeys.get());
+
+    for (auto* bubble :
+         std::initializer_list<HintBubble*>{&controllerDisconnected, &clickForOptions})
+        bubble->setPlacement({},
+                             [this](void* window)
+                             {
+                                 if (systemEvents != nullptr)
+                                     systemEvents->makeWindowTopmost(window);
+                             });
+
+    gestureHandler.start();
+
+    auto& settings = preferences->getSettings();
+    if (settings.getBoolValue("openLastFileAtStartup", false) &&
+        preferences->getRecentFiles().getNumFiles() > 0)
+        openDocument(preferences->getRecentFiles().getFile(0));
+
+    if (settings.getBoolValue("hideWindowAtStartup", false))
+        mainWindow->setVisible(false);
+    else
+        handleMessage(ApplicationMessage(ApplicationMessage::showMainWindow, 0));
+
+    if (settings.getBoolValue("firstLaunch", true))
+        handleMessage(ApplicationMessage(ApplicationMessage::showHelp, 0));
+    settings.setValue("firstLaunch", false);
+
+    hotKeys->installHandler();
+
+    // main() has already reported what it did not understand.
+    openFromCommandLine(getCommandLineParameterArray(), false);
+
+    instanceChannel.listen(InstanceChannel::getDefaultSocketPath(),
+                           [this](const juce::String& path)
+                           {
+                               if (path.isNotEmpty())
+                                   openDocument(juce::File(path));
+                               showMainWindow();
+                           });
+    terminationWatcher = std::make_unique<TerminationWatcher>(
+        [this]
+        {
+            // No question can be asked now: what the user was doing stays unsaved,
+            // but nothing stays pressed.
+            if (preferences != nullptr)
+                preferences->save(commandManager.get());
+            stopGestureProcessing();
+            quit();
+        });
+
+    if (const auto aside = preferences->getSetAsideFile(); aside != juce::File())
+    {
+        const auto message =
+            juce::translate("The settings file could not be read. It was kept as '{filename}', "
+                            "and {product} starts with its default settings.")
+                .replace("{filename}", aside.getFullPathName())
+                .replace("{product}", "Korvana");
+        std::cerr << "korvana: " << message << '\n';
+        showWarning(juce::translate("Settings Reset"), message);
+    }
+
+    postMessage(new ApplicationMessage(ApplicationMessage::becomeControllerStateListener, 0));
+}
+
+void KorvanaApplication::connectToTrackingService()
+{
+    auto address = preferences->getSettings().getValue("trackingServiceAddress",
+                                                       Leap::LiveAddress::defaultAddress);
+    Leap::LiveAddress parsed;
+    std::string error;
+    if (!Leap::LiveAddress::parse(address.toStdString(), parsed, error))
+    {
+        std::cerr << "korvana: the tracking service address " << address.quoted()
+                  << " is not usable (" << error << "); using " << Leap::LiveAddress::defaultAddress
+                  << '\n';
+        address = Leap::LiveAddress::defaultAddress;
+    }
+
+    auto& controller = leapHandler->getController();
+    Leap::LiveFrameSource::Options options;
+    options.address = address.toStdString();
+    options.config = controller.config();
+    controller.setFrameSource(std::make_unique<Leap::LiveFrameSource>(options));
+}
+
+void KorvanaApplication::createDialogs()
+{
+    auto* window = mainWindow.get();
+    aboutDialog = std::make_unique<KorvanaDialog>(
+        new AboutComponent(juce::translate("Korvana help"), juce::URL("https://korvana.invalid/"),
+                           {}),
+        window, 0, 0, dialogButtons);
+    aboutDialog->setName(withProduct("About {product}"));
+}
+
+void KorvanaApplication::openFromCommandLine(const juce::StringArray& arguments,
+                                             bool reportProblems)
+{
+    const auto request = CommandLine::parse(arguments, juce::File::getCurrentWorkingDirectory());
+    if (reportProblems)
+        for (const auto& problem : request.problems)
+            std::cerr << "korvana: " << problem << '\n';
+    if (request.document != juce::File())
+        openDocument(request.document);
+}
+
+void KorvanaApplication::anotherInstanceStarted(const juce::String& commandLine)
+{
+    juce::StringArray arguments;
+    arguments.addTokens(commandLine, true);
+    openFromCommandLine(arguments, true);
+}
+
+//==============================================================================
+void KorvanaApplication::systemRequestedQuit()
+{
+    if (preferences != nullptr)
+        preferences->save(commandManager.get());
+
+    if (document != nullptr &&
+        document->saveIfNeededAndUserAgrees() != juce::FileBasedDocument::savedOk)
+        return;
+
+    stopGestureProcessing();
+    quit();
+}
+
+void KorvanaApplication::stopGestureProcessing()
+{
+    gestureQueue.disable();
+    // Returns once no event is being delivered: nothing reaches the executor or the
+    // editor after this, so the executor can release what it holds and go.
+    gestureQueue.removeProcessor(systemEvents.get());
+    if (mainWindow != nullptr)
+        gestureQueue.removeProcessor(mainWindow->getGestureProcessor());
+    systemEvents = nullptr;
+
+    if (leapHandler != nullptr)
+    {
+        leapHandler->stop();
+        leapHandler->getController().stopFrameSource();
+    }
+    gestureHandler.stop();
+}
+
+void KorvanaApplication::shutdown()
+{
+    // Also when the loop ended without systemRequestedQuit.
+    stopGestureProcessing();
+    instanceChannel.close();
+    terminationWatcher = nullptr;
+
+    if (commandManager != nullptr)
+        commandManager->removeListener(this);
+    if (leapHandler != nullptr)
+        leapHandler->removeControllerStateListener(this);
+
+    aboutDialog = nullptr;
+    preferencesDialog = nullptr;
+    documentSettingsDialog = nullptr;
+    helpDialog = nullptr;
+    releaseNotesDialog = nullptr;
+
+    if (document != nullptr && leapHandler != nullptr)
+        document->removeDocumentListener(leapHandler.get());
+    mainWindow = nullptr;
+    document = nullptr;
+    leapHandler = nullptr;
+    modeControl = nullptr;
+
+    if (preferences != nullptr)
+        preferences->save(commandManager.get());
+    runningCommandManager = nullptr;
+    commandManager = nullptr;
+
+    juce::LookAndFeel::setDefaultLookAndFeel(nullptr);
+    lookAndFeel = nullptr;
+    preferences = nullptr;
+}
+
+//==============================================================================
+bool KorvanaApplication::isDocumentFile(const juce::File& file)
+{
+    return file.hasFileExtension(".kvn");
+}
+
+bool KorvanaApplication::openDocument(const juce::File& file)
+{
+    if (document == nullptr ||
+        document->saveIfNeededAndUserAgrees() != juce::FileBasedDocument::savedOk)
+        return false;
+    if (!isDocumentFile(file))
+        return false;
+
+    auto loaded = std::make_unique<KorvanaDocument>(juce::translate("untitled"), this);
+    if (loaded->loadFrom(file, true))
+    {
+        postMessage(new ApplicationMessage(std::move(loaded)));
+        preferences->save(commandManager.get());
+    }
+    return true;
+}
+
+void KorvanaApplication::setDocument(std::unique_ptr<KorvanaDocument> newDocument)
+{
+    if (newDocument == nullptr || document == nullptr)
+        return;
+
+    document->notifyDocumentClosing();
+    newDocument->takeListenersFrom(*document);
+    std::swap(document, newDocument);
+    newDocument = nullptr; // the old document
+
+    document->notifyDocumentChanged();
+    if (commandManager != nullptr)
+        commandManager->commandStatusChanged();
+}
+
+void KorvanaApplication::showMainWindow()
+{
+    postMessage(new ApplicationMessage(ApplicationMessage::showMainWindow, 0));
+}
+
+void KorvanaApplication::toggleMainWindow()
+{
+    if (!isMainWindowVisible())
+        showMainWindow();
+    else
+        postMessage(new ApplicationMessage(ApplicationMessage::hideMainWindow, 0));
+}
+
+void KorvanaApplication::showHelp()
+{
+    postMessage(new ApplicationMessage(ApplicationMessage::showHelp, 0));
+}
+
+bool KorvanaApplication::isMainWindowVisible() const
+{
+    return mainWindow != nullptr && mainWindow->isVisible();
+}
+
+void KorvanaApplication::showDialog(KorvanaDialog* dialog, bool giveFocus)
+{
+    if (dialog == nullptr)
+        return;
+    dialog->setVisible(true);
+    dialog->toFront(true);
+    if (giveFocus)
+        if (auto* content = dialog->getContentComponent())
+            content->grabKeyboardFocus();
+}
+
+//==============================================================================
+int KorvanaApplication::getGuiLanguage()
+{
+    if (preferences == nullptr)
+        return ApplicationPreferences::english;
+    return ApplicationPreferences::getGuiLanguage(preferences->getSettings(),
+                                                  juce::SystemStats::getDisplayLanguage());
+}
+
+juce::String KorvanaApplication::getGuiLanguageName()
+{
+    if (preferences == nullptr)
+        return "Automatic";
+    return ApplicationPreferences::getGuiLanguageName(preferences->getSettings(),
+                                                      juce::SystemStats::getDisplayLanguage());
+}
+
+juce::Font KorvanaApplication::getInterfaceFont(float height) const
+{
+    if (lookAndFeel == nullptr)
+        return juce::Font(height);
+    return lookAndFeel->getInterfaceFont(height);
+}
+
+//==============================================================================
+void KorvanaApplication::handleMessage(const juce::Message& message)
+{
+    const auto* m = dynamic_cast<const ApplicationMessage*>(&message);
+    if (m == nullptr)
+        return;
+
+    switch (m->kind)
+    {
+    case ApplicationMessage::becomeControllerStateListener:
+        if (leapHandler != nullptr && !listeningToController.exchange(true))
+            leapHandler->addControllerStateListener(this);
+        break;
+    case ApplicationMessage::refreshTitle:
+        refreshTitle();
+        break;
+    case ApplicationMessage::replaceDocument:
+        setDocument(std::move(m->document));
+        break;
+    case ApplicationMessage::showMainWindow:
+        if (mainWindow != nullptr)
+        {
+            mainWindow->setVisible(true);
+            juce::Process::makeForegroundProcess();
+            mainWindow->toFront(true);
+            if (auto* content = mainWindow->getContentComponent())
+                content->grabKeyboardFocus();
+        }
+        break;
+    case ApplicationMessage::hideMainWindow:
+        if (mainWindow != nullptr)
+            mainWindow->closeButtonPressed();
+        break;
+    case ApplicationMessage::showHelp:
+        showDialog(helpDialog.get(), true);
+        break;
+    case ApplicationMessage::controllerState:
+        clickForOptions.requestVisible(false);
+        controllerDisconnected.requestVisible(m->parameter == 0);
+        if (mainWindow != nullptr)
+            mainWindow->controllerStateChanged(m->parameter != 0);
+        break;
+    case ApplicationMessage::showClickForOptions:
+        if (preferences != nullptr &&
+            !preferences->getSettings().getBoolValue("clickForOptionsShown", false))
+        {
+            preferences->getSettings().setValue("clickForOptionsShown", true);
+            clickForOptions.requestVisible(true);
+        }
+        break;
+    case ApplicationMessage::openOrLaunchFile:
+        if (!(isDocumentFile(juce::File(m->text)) && openDocument(juce::File(m->text))))
+            SystemEventsHost::openOrLaunchFile(m->text);
+        break;
+    default:
+        break;
+    }
+}
+
+void KorvanaApplication::refreshTitle()
+{
+    if (mainWindow == nullptr || document == nullptr)
+        return;
+
+    auto title = document->getDocumentTitle();
+    if (document->hasChangedSinceSaved())
+        title << " *";
+    if (systemEvents != nullptr && systemEvents->areActionsDisabled())
+        title << " (" << juce::translate("disabled") << ")";
+    mainWindow->setDocumentTitle(title);
+}
+
+void KorvanaApplication::applicationCommandListChanged()
+{
+    postMessage(new ApplicationMessage(ApplicationMessage::refreshTitle, 0));
+}
+
+void KorvanaApplication::hotKeyPressed(int id)
+{
+    if (id == 1)
+    {
+        if (systemEvents != nullptr)
+            systemEvents->toggleActionsDisabled();
+        applicationCommandListChanged();
+        return;
+    }
+    if (leapHandler == nullptr)
+        return;
+    switch (id)
+    {
+    case 2:
+        leapHandler->activateMode(1, GestureMode::SteeringStabilization);
+        break;
+    case 3:
+        leapHandler->activateMode(1, GestureMode::TriggerStabilization);
+        break;
+    case 4:
+        leapHandler->toggleMode(1);
+        break;
+    case 5:
+        leapHandler->activateMode(2, GestureMode::SteeringStabilization);
+        break;
+    case 6:
+        leapHandler->activateMode(2, GestureMode::TriggerStabilization);
+        break;
+    case 7:
+        leapHandler->toggleMode(2);
+        break;
+    default:
+        break;
+    }
+}
+
+void KorvanaApplication::controllerStateChanged(bool connected)
+{
+    postMessage(new ApplicationMessage(ApplicationMessage::controllerState, connected ? 1 : 0));
+    if (connected)
+        showClickForOptionsOnce();
+}
+
+//==============================================================================
+juce::File KorvanaApplication::getLastDocumentOpened()
+{
+    if (preferences == nullptr)
+        return {};
+    return preferences->getRecentFiles().getFile(0);
+}
+
+void KorvanaApplication::setLastDocumentOpened(const juce::File& file)
+{
+    if (preferences != nullptr)
+        preferences->getRecentFiles().addFile(file);
+}
+
+void KorvanaApplication::commandStatusChanged()
+{
+    if (commandManager != nullptr)
+        commandManager->commandStatusChanged();
+}
+
+void KorvanaApplication::showClickForOptionsOnce()
+{
+    auto* prefs = preferences.get();
+    if (prefs == nullptr)
+        return;
+    auto& settings = prefs->getSettings();
+    // Only after the first start-up has finished, and once per installation.
+    if (settings.getBoolValue("firstLaunch", true) ||
+        settings.getBoolValue("clickForOptionsShown", false))
+        return;
+    postMessage(new ApplicationMessage(ApplicationMessage::showClickForOptions, 0));
+}
+
+void KorvanaApplication::openOrLaunchFile(const juce::String& path)
+{
+    postMessage(new ApplicationMessage(ApplicationMessage::openOrLaunchFile, 0, path));
+}
+
+//==============================================================================
+void KorvanaApplication::getAllCommands(juce::Array<juce::CommandID>& commands)
+{
+    commands.addArray(CommandCatalogue::getAllCommands());
+}
+
+void KorvanaApplication::getCommandInfo(juce::CommandID id, juce::ApplicationCommandInfo& info)
+{
+    if (!CommandCatalogue::describe(id, info, menuNames, {}))
+        return;
+
+    auto* settings = preferences != nullptr ? &preferences->getSettings() : nullptr;
+    auto* undo = document != nullptr ? &document->getUndoManager() : nullptr;
+    switch (id)
+    {
+    case CommandIds::save:
+        info.setActive(document != nullptr && document->hasChangedSinceSaved());
+        break;
+    case CommandIds::disableActions:
+        info.setTicked(systemEvents != nullptr && systemEvents->areActionsDisabled());
+        break;
+    case CommandIds::openLastDocumentAtLaunch:
+        info.setTicked(settings != nullptr &&
+                       settings->getBoolValue("openLastFileAtStartup", false));
+        break;
+    case CommandIds::undo:
+        info.setActive(undo != nullptr && undo->canUndo());
+        break;
+    case CommandIds::redo:
+        info.setActive(undo != nullptr && undo->canRedo());
+        break;
+    case CommandIds::showConfigurationWindow:
+        info.setTicked(isMainWindowVisible());
+        break;
+    case CommandIds::showNotificationHud:
+        info.setTicked(settings != nullptr && settings->getBoolValue("showNotificationHud", true));
+        break;
+    case CommandIds::showGestureHighlights:
+        info.setTicked(mainWindow == nullptr || mainWindow->areHighlightsVisible());
+        break;
+    default:
+        break;
+    }
+}
+
+bool KorvanaApplication::perform(const InvocationInfo& info)
+{
+    auto* settings = preferences != nullptr ? &preferences->getSettings() : nullptr;
+    switch (info.commandID)
+    {
+    case CommandIds::about:
+        showDialog(aboutDialog.get(), false);
+        break;
+    case CommandIds::preferences:
+        showDialog(preferencesDialog.get(), false);
+        break;
+    case CommandIds::newDocument:
+        if (document != nullptr &&
+            document->saveIfNeededAndUserAgrees() == juce::FileBasedDocument::savedOk)
+            setDocument(std::make_unique<KorvanaDocument>(juce::translate("untitled"), this));
+        break;
+    case CommandIds::open:
+        if (document != nullptr &&
+            document->saveIfNeededAndUserAgrees() == juce::FileBasedDocument::savedOk)
+        {
+            auto chosen = std::make_unique<KorvanaDocument>(juce::translate("untitled"), this);
+            if (chosen->loadFromUserSpecifiedFile(true))
+                setDocument(std::move(chosen));
+        }
+        break;
+    case CommandIds::save:
+        if (document != nullptr)
+            document->save(true, true);
+        break;
+    case CommandIds::saveAs:
+        if (document != nullptr)
+            document->saveAsInteractive(true);
+        break;
+    case CommandIds::documentSettings:
+        showDialog(documentSettingsDialog.get(), false);
+        break;
+    case CommandIds::disableActions:
+        if (systemEvents != nullptr)
+            systemEvents->toggleActionsDisabled();
+        applicationCommandListChanged();
+        break;
+    case CommandIds::switchActions:
+        if (document != nullptr)
+            document->switchActions();
+        break;
+    case CommandIds::launchAtLogin:
+        break;
+    case CommandIds::openLastDocumentAtLaunch:
+        if (settings != nullptr)
+            settings->setValue("openLastFileAtStartup",
+                               !settings->getBoolValue("openLastFileAtStartup", false));
+        break;
+    case CommandIds::exit:
+        systemRequestedQuit();
+        break;
+    case CommandIds::undo:
+        if (document != nullptr)
+            document->getUndoManager().undo();
+        break;
+    case CommandIds::redo:
+        if (document != nullptr)
+            document->getUndoManager().redo();
+        break;
+    case CommandIds::showConfigurationWindow:
+        toggleMainWindow();
+        break;
+    case CommandIds::showNotificationHud:
+        if (systemEvents != nullptr && settings != nullptr)
+        {
+            const bool show = !settings->getBoolValue("showNotificationHud", true);
+            settings->setValue("showNotificationHud", show);
+            systemEvents->setShowNotificationHud(show);
+        }
+        break;
+    case CommandIds::showGestureHighlights:
+        if (mainWindow != nullptr)
+            mainWindow->setHighlightsVisible(!mainWindow->areHighlightsVisible());
+        commandStatusChanged();
+        break;
+    case CommandIds::resetInformationDialogs:
+        if (settings != nullptr)
+        {
+            settings->removeValue("winampInfoShowed");
+            settings->removeValue("windowsMediaPlayerInfoShowed");
+        }
+        break;
+    case CommandIds::help:
+        showHelp();
+        break;
+    case CommandIds::releaseNotes:
+        showDialog(releaseNotesDialog.get(), true);
+        break;
+    case CommandIds::configRepository:
+    case CommandIds::tutorialVideos:
+    case CommandIds::website:
+    case CommandIds::reportIssue:
+    case CommandIds::upgrade:
+    case CommandIds::simplerVersion:
+        break;
+    default:
+        return false;
+    }
+    return true;
+}
+
+} // namespace korvana

@@ -1,0 +1,148 @@
+#pragma once
+
+#include "actions/HotKeyListener.h"
+#include "actions/SystemEventsHost.h"
+#include "app/HintBubble.h"
+#include "app/InstanceChannel.h"
+#include "document/DocumentHost.h"
+#include "gestures/GestureHandler.h"
+#include "gestures/GestureQueue.h"
+#include "tracking/ControllerStateListener.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <atomic>
+#include <memory>
+
+namespace korvana
+{
+
+class ApplicationPreferences;
+class HotKeyRegistry;
+class KorvanaDialog;
+class KorvanaDocument;
+class KorvanaLookAndFeel;
+class LeapHandler;
+class LeapHandlerModeControl;
+class MainWindow;
+class SystemEvents;
+class TerminationWatcher;
+
+/** The application object. It creates every long-lived part of the program in a
+    fixed order, owns the current document and replaces it when another is opened,
+    performs the commands, and takes everything down in a fixed order on quit: gesture
+    processing stops, and everything held is released, before any window goes. */
+class KorvanaApplication : public juce::JUCEApplication,
+                           public juce::ApplicationCommandManagerListener,
+                           public juce::MessageListener,
+                           public HotKeyListener,
+                           public ControllerStateListener,
+                           public DocumentHost,
+                           public SystemEventsHost
+{
+public:
+    KorvanaApplication();
+    ~KorvanaApplication() override;
+
+    /** The running application, or null (tests, tools). */
+    static KorvanaApplication* getInstance();
+    /** The command manager while the application runs, else null. */
+    static juce::ApplicationCommandManager* getCommandManager();
+
+    // JUCEApplication
+    const juce::String getApplicationName() override { return "Korvana"; }
+    const juce::String getApplicationVersion() override { return JUCE_APPLICATION_VERSION_STRING; }
+    /** One instance per user runs; a second start hands its document over before the
+        application object exists (see InstanceChannel). */
+    bool moreThanOneInstanceAllowed() override { return true; }
+    void initialise(const juce::String& commandLine) override;
+    void shutdown() override;
+    void systemRequestedQuit() override;
+    void anotherInstanceStarted(const juce::String& commandLine) override;
+
+    // ApplicationCommandTarget
+    juce::ApplicationCommandTarget* getNextCommandTarget() override { return nullptr; }
+    void getAllCommands(juce::Array<juce::CommandID>& commands) override;
+    void getCommandInfo(juce::CommandID commandID, juce::ApplicationCommandInfo& result) override;
+    bool perform(const InvocationInfo& info) override;
+
+    // ApplicationCommandManagerListener
+    void applicationCommandInvoked(const juce::ApplicationCommandTarget::InvocationInfo&) override
+    {
+    }
+    void applicationCommandListChanged() override;
+
+    void handleMessage(const juce::Message& message) override;
+
+    // HotKeyListener
+    void hotKeyPressed(int id) override;
+
+    // ControllerStateListener (the controller's thread)
+    void controllerStateChanged(bool connected) override;
+
+    // DocumentHost
+    juce::File getLastDocumentOpened() override;
+    void setLastDocumentOpened(const juce::File& file) override;
+    void commandStatusChanged() override;
+
+    // SystemEventsHost (the "Gesture Handler" thread)
+    void showClickForOptionsOnce() override;
+    void openOrLaunchFile(const juce::String& path) override;
+
+    static bool isDocumentFile(const juce::File& file);
+    /** Asks to save the current document, then loads the file into a new document
+        that replaces it. False when the user cancelled or the file is no document. */
+    bool openDocument(const juce::File& file);
+    void setDocument(std::unique_ptr<KorvanaDocument> newDocument);
+
+    void showMainWindow();
+    void toggleMainWindow();
+    void showHelp();
+
+    int getGuiLanguage();
+    juce::String getGuiLanguageName();
+    juce::Font getInterfaceFont(float height) const;
+
+    // The parts, for the panels and the tests (null before initialise or after quit).
+    ApplicationPreferences* getPreferences() const noexcept { return preferences.get(); }
+    KorvanaDocument* getDocument() const noexcept { return document.get(); }
+    SystemEvents* getSystemEvents() const noexcept { return systemEvents.get(); }
+    LeapHandler* getLeapHandler() const noexcept { return leapHandler.get(); }
+    MainWindow* getMainWindow() const noexcept { return mainWindow.get(); }
+    HotKeyRegistry& getHotKeys() noexcept { return *hotKeys; }
+    juce::TooltipWindow& getTooltipWindow() noexcept { return tooltipWindow; }
+
+private:
+    void createDialogs();
+    void connectToTrackingService();
+    void openFromCommandLine(const juce::StringArray& arguments, bool reportProblems);
+    void refreshTitle();
+    void stopGestureProcessing();
+    bool isMainWindowVisible() const;
+    void showDialog(KorvanaDialog* dialog, bool giveFocus);
+
+    std::unique_ptr<ApplicationPreferences> preferences;
+    juce::StringArray menuNames;
+    std::unique_ptr<KorvanaLookAndFeel> lookAndFeel;
+    std::unique_ptr<SystemEvents> systemEvents;
+    GestureQueue gestureQueue;
+    GestureHandler gestureHandler{gestureQueue};
+    std::unique_ptr<LeapHandler> leapHandler;
+    std::unique_ptr<LeapHandlerModeControl> modeControl;
+    std::unique_ptr<MainWindow> mainWindow;
+    std::unique_ptr<KorvanaDocument> document;
+    std::unique_ptr<KorvanaDialog> aboutDialog, preferencesDialog, documentSettingsDialog,
+        helpDialog, releaseNotesDialog;
+    std::unique_ptr<HotKeyRegistry> hotKeys;
+    juce::TooltipWindow tooltipWindow{nullptr, 700};
+    ControllerDisconnectedComponent controllerDisconnected;
+    ClickForOptionsComponent clickForOptions;
+    InstanceChannel instanceChannel;
+    std::unique_ptr<TerminationWatcher> terminationWatcher;
+    std::unique_ptr<juce::ApplicationCommandManager> commandManager;
+    std::atomic<bool> listeningToController{false};
+
+    JUCE_DECLARE_NON_COPYABLE(KorvanaApplication)
+};
+
+} // namespace korvana

@@ -1,0 +1,137 @@
+#include "app/MainComponent.h"
+
+#include "document/KorvanaDocument.h"
+
+namespace korvana
+{
+
+namespace
+{
+class MainComponentMessage : public juce::Message
+{
+public:
+    explicit MainComponentMessage(juce::int64 connectedFlag)
+        : parameter(connectedFlag)
+    {
+    }
+
+    const int kind = 0;
+    const juce::int64 parameter;
+};
+
+constexpr int editorWidth = 1270;
+constexpr int editorHeight = 710;
+} // namespace
+
+MainComponent::MainComponent(KorvanaDocument& doc, Options options)
+    : document(&doc)
+    , editorListener(options.editorListener)
+    , openDocument(std::move(options.openDocument))
+{
+    auto editor = std::move(options.editor);
+    if (editor == nullptr)
+    {
+        editor = std::make_unique<juce::Component>("editor area");
+        editor->setSize(editorWidth, editorHeight);
+    }
+
+    viewport.setScrollBarsShown(true, true);
+    viewport.setViewedComponent(editor.release(), true);
+    viewport.setSize(contentWidth, contentHeight);
+    viewport.setScrollBarThickness(10);
+    // Both bars hide themselves while the editor fits.
+    viewport.getVerticalScrollBar().setAutoHide(true);
+    viewport.getHorizontalScrollBar().setAutoHide(true);
+    addAndMakeVisible(viewport);
+
+    if (editorListener != nullptr)
+        doc.addDocumentListener(editorListener);
+
+    addChildComponent(disconnectedLabel);
+    setSize(contentWidth, contentHeight);
+    disconnectedLabel.setFont(options.bannerFont);
+    disconnectedLabel.setSize(getWidth(), 26);
+    disconnectedLabel.setColour(juce::Label::backgroundColourId, juce::Colour(152, 20, 20));
+    disconnectedLabel.setColour(juce::Label::textColourId, juce::Colour(237, 237, 237));
+    disconnectedLabel.setJustificationType(juce::Justification::centred);
+    disconnectedLabel.setText(
+        juce::translate("Please connect your Leap Motion Controller and make sure the Leap "
+                        "Motion software is running."),
+        juce::dontSendNotification);
+
+    doc.addDocumentListener(this);
+    if (auto* viewed = viewport.getViewedComponent())
+        viewed->setWantsKeyboardFocus(true);
+}
+
+MainComponent::~MainComponent()
+{
+    if (document != nullptr)
+    {
+        if (editorListener != nullptr)
+            document->removeDocumentListener(editorListener);
+        document->removeDocumentListener(this);
+    }
+}
+
+void MainComponent::paint(juce::Graphics& g)
+{
+    if (backgroundImage.isValid())
+        g.drawImageAt(backgroundImage, 0, 0);
+}
+
+void MainComponent::resized()
+{
+    if (disconnectedLabel.isVisible())
+        disconnectedLabel.setBounds(0, 0, getWidth(), disconnectedLabel.getHeight());
+    viewport.setBounds(getLocalBounds());
+}
+
+void MainComponent::documentOpened(KorvanaDocument* doc)
+{
+    document = doc;
+}
+
+void MainComponent::documentChanged(KorvanaDocument* doc)
+{
+    if (doc == nullptr)
+        return;
+    backgroundImage = doc->getDocumentConfig().getBackgroundImage();
+    repaint();
+}
+
+void MainComponent::documentClosing(KorvanaDocument*) {}
+
+void MainComponent::controllerStateChanged(bool connected)
+{
+    postMessage(new MainComponentMessage(connected ? 1 : 0));
+}
+
+void MainComponent::handleMessage(const juce::Message& message)
+{
+    if (auto* state = dynamic_cast<const MainComponentMessage*>(&message))
+    {
+        disconnectedLabel.setVisible(state->parameter == 0);
+        disconnectedLabel.toFront(false);
+        resized();
+    }
+}
+
+bool MainComponent::isInterestedInFileDrag(const juce::StringArray& files)
+{
+    for (const auto& file : files)
+        if (juce::File(file).hasFileExtension(".kvn"))
+            return true;
+    return false;
+}
+
+void MainComponent::filesDropped(const juce::StringArray& files, int, int)
+{
+    if (!openDocument)
+        return;
+    for (int i = files.size(); --i >= 0;)
+        if (openDocument(juce::File(files[i])))
+            return;
+}
+
+} // namespace korvana

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "document/DocumentListener.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+
+namespace korvana
+{
+
+class KorvanaDocument;
+
+/** The content of the main window: the editor in a scrolling viewport, the
+    document's background picture behind it, and a red banner across the top while no
+    controller is connected. Documents dropped on it are offered to the application. */
+class MainComponent : public juce::Component,
+                      public DocumentListener,
+                      private juce::MessageListener,
+                      public juce::FileDragAndDropTarget
+{
+public:
+    static constexpr int contentWidth = 1280;
+    static constexpr int contentHeight = 720;
+
+    struct Options
+    {
+        /** The editor shown in the viewport (owned by it); a blank area of the
+            editor's size when null. */
+        std::unique_ptr<juce::Component> editor;
+        /** The editor's document-listener side, registered with the document. */
+        DocumentListener* editorListener = nullptr;
+        /** Offers a dropped file to the application; true once one was accepted. */
+        std::function<bool(const juce::File&)> openDocument;
+        juce::Font bannerFont{20.0f};
+    };
+
+    MainComponent(KorvanaDocument& document, Options options);
+    ~MainComponent() override;
+
+    void paint(juce::Graphics&) override;
+    void resized() override;
+
+    // DocumentListener
+    void documentOpened(KorvanaDocument* document) override;
+    void documentChanged(KorvanaDocument* document) override;
+    void documentClosing(KorvanaDocument* document) override;
+
+    /** Any thread: the banner follows on the message thread. */
+    void controllerStateChanged(bool connected);
+    bool isBannerVisible() const { return disconnectedLabel.isVisible(); }
+    const juce::Image& getBackgroundImage() const noexcept { return backgroundImage; }
+
+    juce::Component* getEditor() const noexcept { return viewport.getViewedComponent(); }
+
+    // FileDragAndDropTarget
+    bool isInterestedInFileDrag(const juce::StringArray& files) override;
+    void filesDropped(const juce::StringArray& files, int x, int y) override;
+
+private:
+    void handleMessage(const juce::Message& message) override;
+
+    KorvanaDocument* document;
+    DocumentListener* editorListener;
+    std::function<bool(const juce::File&)> openDocument;
+
+    juce::Label disconnectedLabel;
+    juce::Viewport viewport;
+    juce::Image backgroundImage;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(MainComponent)
+};
+
+} // namespace korvana

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "app/MainComponent.h"
+#include "gestures/GestureProcessor.h"
+
+#include <juce_gui_extra/juce_gui_extra.h>
+
+#include <functional>
+
+namespace korvana
+{
+
+class KorvanaDocument;
+
+/** The configuration window: the main component under a menu bar inside the window,
+    with the native title bar. Closing it only hides it (and with it its task-bar
+    entry); the program keeps running in the tray. Its position and size, and
+    whether the live highlights are on, are kept in the preferences. */
+class MainWindow : public juce::DocumentWindow, public juce::MenuBarModel
+{
+public:
+    struct Options
+    {
+        juce::PropertySet* settings = nullptr;
+        juce::RecentlyOpenedFilesList* recentFiles = nullptr;
+        juce::ApplicationCommandManager* commandManager = nullptr;
+        /** The translated menu names "File", "Edit", "View", "Help". */
+        juce::StringArray menuNames;
+        /** The main component's options (editor, dropped documents, banner font). */
+        MainComponent::Options content;
+        /** The editor's gesture-processor side and highlight switch, when there is
+            an editor. */
+        GestureProcessor* editorProcessor = nullptr;
+        std::function<void(bool)> setHighlightsVisible;
+        std::function<bool()> areHighlightsVisible;
+        /** Opens a recent file through the application; true once accepted. */
+        std::function<bool(const juce::File&)> openDocument;
+    };
+
+    MainWindow(KorvanaDocument& document, Options options);
+    ~MainWindow() override;
+
+    void setVisible(bool shouldBeVisible) override;
+    void visibilityChanged() override;
+    void closeButtonPressed() override;
+
+    /** "Korvana" alone for an empty title, else "Korvana - title". */
+    void setDocumentTitle(const juce::String& title);
+
+    /** Any thread. */
+    void controllerStateChanged(bool connected);
+
+    GestureProcessor* getGestureProcessor() const noexcept { return editorProcessor; }
+    MainComponent* getMainComponent() const;
+
+    void setHighlightsVisible(bool visible);
+    bool areHighlightsVisible() const;
+
+    // MenuBarModel
+    juce::StringArray getMenuBarNames() override;
+    juce::PopupMenu getMenuForIndex(int topLevelMenuIndex, const juce::String& menuName) override;
+    void menuItemSelected(int menuItemID, int topLevelMenuIndex) override;
+
+private:
+    Options options;
+    GestureProcessor* editorProcessor;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(MainWindow)
+};
+
+} // namespace korvana

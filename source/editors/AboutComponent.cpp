@@ -1,0 +1,115 @@
+#include "editors/AboutComponent.h"
+
+#include "editors/KorvanaArtwork.h"
+
+namespace korvana
+{
+
+/** A hyperlink that opens its address through the given opener. */
+class AboutComponent::Link : public juce::HyperlinkButton
+{
+public:
+    Link(const juce::String& linkText, const juce::URL& linkUrl, LinkOpener openerToUse)
+        : juce::HyperlinkButton(linkText, linkUrl)
+        , opener(std::move(openerToUse))
+    {
+    }
+
+    // Both overloads, so that neither JUCE's launcher nor a hidden overload remains.
+    void clicked() override
+    {
+        if (opener)
+            opener(getURL());
+    }
+
+    void clicked(const juce::ModifierKeys&) override { clicked(); }
+
+private:
+    LinkOpener opener;
+};
+
+AboutComponent::AboutComponent(const juce::String& linkText, const juce::URL& linkUrl,
+                               LinkOpener opener)
+    : link(std::make_unique<Link>(linkText, linkUrl, std::move(opener)))
+{
+    setName("About");
+
+    link->setTooltip(linkUrl.toString(false));
+    link->setColour(juce::HyperlinkButton::textColourId, juce::Colours::white);
+    link->setFont(juce::Font(15.0f), false);
+    addAndMakeVisible(*link);
+
+    versionLabel.setText(JUCE_APPLICATION_VERSION_STRING, juce::dontSendNotification);
+    versionLabel.setFont(juce::Font(15.0f, juce::Font::plain));
+    versionLabel.setJustificationType(juce::Justification::centred);
+    versionLabel.setEditable(false, false, false);
+    versionLabel.setColour(juce::Label::textColourId, juce::Colours::white);
+    addAndMakeVisible(versionLabel);
+
+    okButton.setButtonText(juce::translate("ok"));
+    okButton.addListener(this);
+    addAndMakeVisible(okButton);
+
+    banner = getBanner();
+    setSize(296, 260);
+}
+
+AboutComponent::~AboutComponent()
+{
+    okButton.removeListener(this);
+}
+
+juce::String AboutComponent::getCopyrightNotice()
+{
+    return juce::String(juce::CharPointer_UTF8("\xc2\xa9 2026 ")) +
+           juce::translate("The Korvana developers");
+}
+
+juce::String AboutComponent::getMakerName()
+{
+    return juce::translate("The Korvana Project");
+}
+
+juce::Image AboutComponent::getBanner()
+{
+    constexpr juce::int64 bannerHash = 0x4b76726e42616e72; // "KvrnBanr"
+    auto image = juce::ImageCache::getFromHashCode(bannerHash);
+    if (image.isNull())
+    {
+        image = KorvanaArtwork::renderBanner(927, 128);
+        juce::ImageCache::addImageToCache(image, bannerHash);
+    }
+    return image;
+}
+
+void AboutComponent::paint(juce::Graphics& g)
+{
+    g.fillAll(juce::Colour(0xff000000));
+
+    const int cx = getWidth() / 2;
+    g.drawImage(banner, juce::Rectangle<float>(float(cx - 111), 30.0f, 224.0f, 52.0f),
+                juce::RectanglePlacement::centred | juce::RectanglePlacement::onlyReduceInSize);
+
+    g.setColour(juce::Colours::white);
+    g.setFont(juce::Font(15.0f, juce::Font::plain));
+    g.drawText(getCopyrightNotice(), cx - 100, 122, 200, 30, juce::Justification::centred, true);
+    g.drawText(getMakerName(), cx - 148, 148, 296, 30, juce::Justification::centred, true);
+}
+
+void AboutComponent::resized()
+{
+    const int cx = getWidth() / 2;
+    versionLabel.setBounds(cx - 148, 88, 296, 30);
+    link->setBounds(cx - 148, 176, 296, 18);
+    okButton.setBounds(112, 216, 72, 24);
+}
+
+void AboutComponent::buttonClicked(juce::Button* button)
+{
+    if (button != &okButton)
+        return;
+    if (auto* window = findParentComponentOfClass<juce::DocumentWindow>())
+        window->closeButtonPressed();
+}
+
+} // namespace korvana

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace korvana
+{
+
+/** The window of every dialog of the program (about box, preferences, document
+    settings, help, release notes). Created once, hidden, and shown on command;
+    closing only hides it. Escape, Return and Ctrl+W close it unless a control inside
+    used the key first. */
+class KorvanaDialog : public juce::DocumentWindow,
+                      public juce::KeyListener,
+                      private juce::MessageListener
+{
+public:
+    /** @param content     owned by the dialog from now on
+        @param relativeTo  the window to centre on (its frame sizes are added), or null
+        @param width,height the content size; 0 takes the content's own size */
+    KorvanaDialog(juce::Component* content, juce::Component* relativeTo, int width, int height,
+                  int buttons);
+    ~KorvanaDialog() override;
+
+    void closeButtonPressed() override;
+
+    // KeyListener, on the dialog itself: keys its controls did not use arrive here.
+    bool keyPressed(const juce::KeyPress& key, juce::Component* originatingComponent) override;
+    bool keyStateChanged(bool isKeyDown, juce::Component* originatingComponent) override;
+    using juce::DocumentWindow::keyPressed;
+    using juce::DocumentWindow::keyStateChanged;
+
+private:
+    void handleMessage(const juce::Message& message) override;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(KorvanaDialog)
+};
+
+} // namespace korvana

@@ -1,0 +1,45 @@
+#include "app/CommandLine.h"
+
+#include <gtest/gtest.h>
+
+namespace korvana
+{
+
+TEST(CommandLineTest, ArgumentsTable)
+{
+    const juce::File cwd("/home/player/games");
+    const auto home = juce::File("~").getFullPathName();
+    struct Case
+    {
+        juce::StringArray arguments;
+        CommandLine::Request request;
+        juce::String document; // empty: none
+        int problems;
+    };
+    const Case cases[] = {
+        {{}, CommandLine::Request::run, "", 0},
+        {{"/tmp/profile.kvn"}, CommandLine::Request::run, "/tmp/profile.kvn", 0},
+        {{"\"/tmp/with space.kvn\""}, CommandLine::Request::run, "/tmp/with space.kvn", 0},
+        {{"racing.kvn"}, CommandLine::Request::run, "/home/player/games/racing.kvn", 0},
+        {{"../racing.kvn"}, CommandLine::Request::run, "/home/player/racing.kvn", 0},
+        {{"~/racing.kvn"}, CommandLine::Request::run, home + "/racing.kvn", 0},
+        {{"--help"}, CommandLine::Request::help, "", 0},
+        {{"-h", "x.kvn"}, CommandLine::Request::help, "/home/player/games/x.kvn", 0},
+        {{"--version"}, CommandLine::Request::version, "", 0},
+        {{"--version", "--help"}, CommandLine::Request::help, "", 0},
+        {{"--fullscreen"}, CommandLine::Request::run, "", 1},
+        {{"notes.txt"}, CommandLine::Request::run, "", 1},
+        {{"a.kvn", "b.kvn"}, CommandLine::Request::run, "/home/player/games/a.kvn", 1},
+        {{"-", "x.KVN"}, CommandLine::Request::run, "/home/player/games/x.KVN", 1},
+    };
+    for (const auto& c : cases)
+    {
+        const auto parsed = CommandLine::parse(c.arguments, cwd);
+        SCOPED_TRACE(c.arguments.joinIntoString(" "));
+        EXPECT_EQ(parsed.request, c.request);
+        EXPECT_EQ(parsed.document.getFullPathName(), c.document);
+        EXPECT_EQ(parsed.problems.size(), c.problems);
+    }
+}
+
+} // namespace korvana

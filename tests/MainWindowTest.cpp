@@ -1,0 +1,195 @@
+#include "app/MainWindow.h"
+#include "app/CommandCatalogue.h"
+#include "app/CommandIds.h"
+#include "document/DocumentConfig.h"
+#include "document/KorvanaDocument.h"
+
+#include "TestDisplay.h"
+
+#include <gtest/gtest.h>
+
+namespace korvana
+{
+namespace
+{
+/** Knows every command, performs none. */
+class CommandList : public juce::ApplicationCommandTarget
+{
+public:
+    juce::ApplicationCommandTarget* getNextCommandTarget() override { return nullptr; }
+    void getAllCommands(juce::Array<juce::CommandID>& c) override
+    {
+        c.addArray(CommandCatalogue::getAllCommands());
+    }
+    void getCommandInfo(juce::CommandID id, juce::ApplicationCommandInfo& info) override
+    {
+        CommandCatalogue::describe(id, info, {"File", "Edit", "View", "Help"}, "configs.example");
+    }
+    bool perform(const InvocationInfo&) override { return true; }
+};
+
+class MainWindowTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (!test::hasTestDisplay())
+            GTEST_SKIP() << "needs an X display";
+        commands.registerAllCommandsForTarget(&commandList);
+    }
+
+    CommandList commandList;
+    std::unique_ptr<MainWindow> makeWindow()
+    {
+        MainWindow::Options options;
+        options.settings = &settings;
+        options.recentFiles = &recent;
+        options.commandManager = &commands;
+        options.menuNames = {"File", "Edit", "View", "Help"};
+        options.content.openDocument = [this](const juce::File& f)
+        {
+            offered.add(f.getFileName());
+            return f.getFileName() == acceptedName;
+        };
+        options.openDocument = options.content.openDocument;
+        options.setHighlightsVisible = [this](bool v) { highlights = v; };
+        options.areHighlightsVisible = [this] { return highlights; };
+        return std::make_unique<MainWindow>(document, std::move(options));
+    }
+
+    juce::PropertySet settings;
+    juce::RecentlyOpenedFilesList recent;
+    juce::ApplicationCommandManager commands;
+    KorvanaDocument document{"untitled"};
+    juce::StringArray offered;
+    juce::String acceptedName;
+    bool highlights = false;
+};
+} // namespace
+
+TEST_F(MainWindowTest, OpensCentredAtTheEditorSizeAndRemembersItsBounds)
+{
+    {
+        auto window = makeWindow();
+        EXPECT_EQ(window->getName(), "Korvana");
+        auto* content = window->getMainComponent();
+        ASSERT_NE(content, nullptr);
+        EXPECT_EQ(content->getWidth(), 1280);
+        EXPECT_EQ(content->getHeight(), 720);
+        EXPECT_EQ(window->getWidth(), 1280);
+        EXPECT_TRUE(window->isUsingNativeTitleBar());
+        EXPECT_TRUE(highlights); // switched on without a stored value
+
+        auto* constrainer = window->getConstrainer();
+        EXPECT_EQ(constrainer->getMinimumWidth(), 200);
+        EXPECT_EQ(constrainer->getMinimumHeight(), 200);
+        EXPECT_EQ(constrainer->getMaximumWidth(), 1280);
+        EXPECT_EQ(constrainer->getMaximumHeight(), window->getHeight());
+
+        // The position is remembered while the window shows.
+        window->setVisible(true);
+        window->setBounds(40, 50, 640, 400);
+        highlights = false;
+    }
+    EXPECT_TRUE(settings.containsKey("mainWindowState"));
+    EXPECT_FALSE(settings.getBoolValue("highlightsVisible", true));
+
+    auto again = makeWindow();
+    EXPECT_EQ(again->getBounds(), juce::Rectangle<int>(40, 50, 640, 400));
+    EXPECT_FALSE(highlights);
+}
+
+TEST_F(MainWindowTest, TitleAndHiding)
+{
+    auto window = makeWindow();
+    window->setDocumentTitle("");
+    EXPECT_EQ(window->getName(), "Korvana");
+    window->setDocumentTitle("racing *");
+    EXPECT_EQ(window->getName(), "Korvana - racing *");
+
+    window->setVisible(true);
+    window->closeButtonPressed();
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_NE(window->getMainComponent(), nullptr);
+}
+
+TEST_F(MainWindowTest, BannerFollowsTheControllerState)
+{
+    auto window = makeWindow();
+    auto* content = window->getMainComponent();
+    EXPECT_FALSE(content->isBannerVisible());
+
+    window->controllerStateChanged(false);
+    EXPECT_FALSE(content->isBannerVisible()); // shown on the message thread
+    juce::MessageManager::getInstance()->runDispatchLoopUntil(30);
+    EXPECT_TRUE(content->isBannerVisible());
+
+    window->controllerStateChanged(true);
+    juce::MessageManager::getInstance()->runDispatchLoopUntil(30);
+    EXPECT_FALSE(content->isBannerVisible());
+}
+
+TEST_F(MainWindowTest, BackgroundPictureComesFromTheDocument)
+{
+    auto window = makeWindow();
+    auto* content = window->getMainComponent();
+    EXPECT_FALSE(content->getBackgroundImage().isValid());
+
+    juce::Image picture(juce::Image::RGB, 64, 36, true);
+    document.setDocumentConfig(document.getDocumentConfig().withBackgroundImage(picture), true);
+    EXPECT_EQ(content->getBackgroundImage().getWidth(), 64);
+
+    document.getUndoManager().undo();
+    EXPECT_FALSE(content->getBackgroundImage().isValid());
+}
+
+TEST_F(MainWindowTest, OnlyDocumentsAreDropTargetsTriedFromTheLast)
+{
+    auto window = makeWindow();
+    auto* content = window->getMainComponent();
+    EXPECT_TRUE(content->isInterestedInFileDrag({"/tmp/notes.txt", "/tmp/a.kvn"}));
+    EXPECT_FALSE(content->isInterestedInFileDrag({"/tmp/notes.txt", "/tmp/picture.png"}));
+
+    acceptedName = "b.kvn";
+    content->filesDropped({"/tmp/a.kvn", "/tmp/b.kvn", "/tmp/c.kvn"}, 10, 10);
+    EXPECT_EQ(offered, juce::StringArray({"c.kvn", "b.kvn"}));
+
+    offered.clear();
+    acceptedName = {};
+    content->filesDropped({"/tmp/notes.txt"}, 10, 10);
+    EXPECT_EQ(offered, juce::StringArray({"notes.txt"})); // refused by the application
+}
+
+TEST_F(MainWindowTest, MenusHoldTheirCommandsAndRecentFiles)
+{
+    auto window = makeWindow();
+    EXPECT_EQ(window->getMenuBarNames(), juce::StringArray({"File", "Edit", "View", "Help"}));
+
+    auto idsOf = [](const juce::PopupMenu& menu)
+    {
+        juce::Array<int> ids;
+        for (juce::PopupMenu::MenuItemIterator it(menu); it.next();)
+            ids.add(it.getItem().commandManager != nullptr ? it.getItem().itemID
+                    : it.getItem().isSeparator             ? -1
+                                                           : 0);
+        return ids;
+    };
+    EXPECT_EQ(idsOf(window->getMenuForIndex(1, "Edit")),
+              juce::Array<int>({CommandIds::undo, CommandIds::redo, -1, CommandIds::preferences}));
+    EXPECT_EQ(idsOf(window->getMenuForIndex(2, "View")),
+              juce::Array<int>(
+                  {CommandIds::showConfigurationWindow, -1, CommandIds::showGestureHighlights}));
+    const auto help = idsOf(window->getMenuForIndex(3, "Help"));
+    EXPECT_EQ(help.getFirst(), int(CommandIds::help));
+    EXPECT_EQ(help.getLast(), int(CommandIds::about));
+
+    // A recent file opens through the application.
+    const auto temp = juce::File::createTempFile(".kvn");
+    temp.replaceWithText("x");
+    recent.addFile(temp);
+    window->menuItemSelected(CommandIds::firstRecentFile, 0);
+    EXPECT_EQ(offered, juce::StringArray(temp.getFileName()));
+    temp.deleteFile();
+}
+
+} // namespace korvana
