@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <sys/stat.h>
 
 namespace korvana
 {
@@ -569,4 +570,48 @@ TEST_F(DocumentFileTest, SavingOverAnExistingFileReplacesIt)
 }
 
 } // namespace
+TEST_F(DocumentFileTest, FoldersDevicesAndHugeFilesAreRefusedUnread)
+{
+    KorvanaDocument document("Mine", &host);
+    document.setDocumentConfig(DocumentConfig().withName("Mine"), true);
+
+    const auto folder = juce::File::createTempFile("korvana-limits");
+    folder.createDirectory();
+    const auto directory = folder.getChildFile("looks-like.kvn");
+    directory.createDirectory();
+
+    const auto huge = folder.getChildFile("huge.kvn");
+    {
+        // Sparse: the size is there without the bytes.
+        juce::FileOutputStream out(huge);
+        ASSERT_TRUE(out.openedOk());
+        ASSERT_TRUE(out.setPosition(DocumentReader::maxDocumentBytes));
+        out.writeByte('x');
+    }
+    ASSERT_GT(huge.getSize(), DocumentReader::maxDocumentBytes);
+
+    const auto pipe = folder.getChildFile("pipe.kvn");
+    ASSERT_EQ(mkfifo(pipe.getFullPathName().toRawUTF8(), 0600), 0);
+
+    struct Case
+    {
+        juce::File file;
+        const char* words;
+    };
+    const Case cases[] = {
+        {directory, "is not a Korvana configuration"},
+        {huge, "too large"},
+        {pipe, "is not a Korvana configuration"}, // reading it would block
+    };
+    for (const auto& c : cases)
+    {
+        const auto result = DocumentReader::read(c.file, document);
+        ASSERT_TRUE(result.failed()) << c.file.getFileName();
+        EXPECT_TRUE(result.getErrorMessage().contains(c.words)) << result.getErrorMessage();
+        EXPECT_TRUE(result.getErrorMessage().contains(c.file.getFileName()));
+        EXPECT_EQ(document.getDocumentConfig().getName(), "Mine");
+    }
+    folder.deleteRecursively();
+}
+
 } // namespace korvana

@@ -1,0 +1,313 @@
+// The real program, driven as a person uses it: started with a home of its own on the
+// test's X display, typed at with xdotool, and watched through what another X client
+// sees.
+
+#include "KorvanaProcess.h"
+#include "LoopbackTrackingServer.h"
+#include "ScreenCapture.h"
+#include "TestDisplay.h"
+
+#include "document/DocumentConfig.h"
+#include "document/DocumentWriter.h"
+#include "document/GestureConfig.h"
+
+#include <gtest/gtest.h>
+
+#include "X11TestClient.h"
+
+namespace korvana
+{
+namespace
+{
+using test::KorvanaProcess;
+using test::TestHome;
+
+const std::string recordingsDir = KORVANA_RECORDINGS_DIR;
+constexpr GestureCode rightHandClosed = 0x10422;
+constexpr GestureCode leftHandClosed = 0x10421;
+
+class AppJourneyTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (!test::hasTestDisplay())
+            GTEST_SKIP() << "needs an X display";
+        if (test::xdotool({"version"}).isEmpty())
+            GTEST_SKIP() << "needs xdotool";
+        ASSERT_TRUE(KorvanaProcess::executable().existsAsFile());
+    }
+
+    /** A profile that presses the key while the right hand is closed. */
+    juce::File writeProfile(const juce::String& name, int nativeCode)
+    {
+        std::map<GestureCode, GestureConfig> bindings;
+        bindings[rightHandClosed] =
+            GestureConfig(rightHandClosed, ActionKind::keyPress, juce::ModifierKeys(), 'A',
+                          juce::uint32(nativeCode), {}, {});
+        const auto file = home.root.getChildFile(name + ".kvn");
+        EXPECT_TRUE(DocumentWriter::write(DocumentConfig(), bindings, file).wasOk());
+        return file;
+    }
+
+    /** The program has finished starting once it listens for a second start. */
+    bool waitUntilStarted(int timeoutMs = 15000)
+    {
+        const auto socket = home.runtime.getChildFile("korvana/instance");
+        return test::waitUntil(
+            [&] { return access(socket.getFullPathName().toRawUTF8(), F_OK) == 0; }, timeoutMs);
+    }
+
+    /** The red banner across the top of the editor (under the menu bar). */
+    static bool bannerShows(unsigned long window)
+    {
+        const auto bounds = test::windowBounds(window);
+        const auto pixel = test::captureScreen({bounds.getX() + 4, bounds.getY() + 24 + 13, 1, 1});
+        if (!pixel.isValid())
+            return false;
+        const auto colour = pixel.getPixelAt(0, 0);
+        return colour.getRed() > 120 && colour.getGreen() < 60 && colour.getBlue() < 60;
+    }
+
+    /** The action kind bound to the code in a saved document, or -1. */
+    static int actionIn(const juce::File& document, GestureCode code)
+    {
+        const auto xml = juce::XmlDocument::parse(document);
+        auto* leap = xml != nullptr ? xml->getChildByName("leap") : nullptr;
+        auto* gestures = leap != nullptr ? leap->getChildByName("gestures") : nullptr;
+        if (gestures != nullptr)
+            for (auto* gesture : gestures->getChildWithTagNameIterator("gesture"))
+                if (gesture->getIntAttribute("type") == code)
+                    return gesture->getIntAttribute("action");
+        return -1;
+    }
+
+    static std::vector<LoopbackTrackingServer::RecordedFrame> grab()
+    {
+        return LoopbackTrackingServer::loadRecording(recordingsDir + "/grab.json");
+    }
+
+    TestHome home;
+};
+} // namespace
+
+TEST_F(AppJourneyTest, FirstStartShowsTheWindowWithTheBannerUntilFramesFlow)
+{
+    LoopbackTrackingServer service; // listening, but silent: no controller yet
+    {
+        juce::StringPairArray settings;
+        settings.set("trackingServiceAddress", service.getAddress());
+        home.writeSettings(settings);
+    }
+
+    KorvanaProcess app(home, {});
+    const auto window = app.waitForWindow("^Korvana - ");
+    ASSERT_NE(window, 0u) << app.getErrorOutput();
+    EXPECT_EQ(test::windowName(window), "Korvana - untitled");
+    EXPECT_EQ(app.visibleWindowNames().size(), 1) << app.visibleWindowNames().joinIntoString(", ");
+
+    EXPECT_TRUE(test::waitUntil([&] { return bannerShows(window); }, 10000));
+    test::saveScreenshot("main-window-not-connected");
+
+    service.send(LoopbackTrackingServer::versionMessage());
+    service.send(LoopbackTrackingServer::deviceEvent(true, true));
+    service.sendFrames(grab(), true);
+    EXPECT_TRUE(test::waitUntil([&] { return !bannerShows(window); }, 10000));
+    test::saveScreenshot("main-window-connected");
+
+    // An unchanged document quits without a question.
+    test::pressKeys(window, "ctrl+q");
+    EXPECT_EQ(app.waitForExit(15000), 0) << app.getErrorOutput();
+
+    const auto saved = home.readSettings();
+    EXPECT_EQ(saved["firstLaunch"], "0");
+    EXPECT_TRUE(saved["mainWindowState"].isNotEmpty());
+    EXPECT_EQ(saved["trackingServiceAddress"], juce::String(service.getAddress()));
+}
+
+TEST_F(AppJourneyTest, AProfileOnTheCommandLineTurnsTheClosedHandIntoAKey)
+{
+    test::X11TestClient observer;
+    ASSERT_TRUE(observer.isOpen());
+    const int keyA = observer.keycode(XK_a);
+    const auto profile = writeProfile("closed", keyA);
+
+    LoopbackTrackingServer service;
+    juce::StringPairArray settings;
+    settings.set("trackingServiceAddress", service.getAddress());
+    settings.set("hideWindowAtStartup", "1"); // the observer keeps the keyboard focus
+    settings.set("firstLaunch", "0");
+    home.writeSettings(settings);
+
+    KorvanaProcess app(home, {profile.getFullPathName()});
+    ASSERT_TRUE(waitUntilStarted()) << app.getErrorOutput();
+    EXPECT_TRUE(app.visibleWindowNames().isEmpty());
+    juce::Thread::sleep(500); // the document is swapped in on the next message
+
+    // A held key would repeat; only the program's own presses are counted.
+    XAutoRepeatOff(observer.display);
+    XSetInputFocus(observer.display, observer.window, RevertToPointerRoot, CurrentTime);
+    observer.takeEvents();
+    service.send(LoopbackTrackingServer::versionMessage());
+    service.send(LoopbackTrackingServer::deviceEvent(true, true));
+    service.sendFrames(grab(), true);
+
+    // Two open-fist-open cycles: the key goes down and up twice.
+    std::vector<std::pair<int, bool>> seen;
+    test::waitUntil(
+        [&]
+        {
+            for (const auto& event : observer.takeEvents())
+                if (event.type == KeyPress || event.type == KeyRelease)
+                    seen.emplace_back(int(event.xkey.keycode), event.type == KeyPress);
+            return seen.size() >= 4;
+        },
+        15000);
+    const std::vector<std::pair<int, bool>> expected = {
+        {keyA, true}, {keyA, false}, {keyA, true}, {keyA, false}};
+    EXPECT_EQ(seen, expected);
+    EXPECT_FALSE(observer.isKeyDown(keyA));
+    XAutoRepeatOn(observer.display);
+
+    app.terminate();
+    EXPECT_EQ(app.waitForExit(10000), 0) << app.getErrorOutput();
+}
+
+TEST_F(AppJourneyTest, SavingAndTheQuestionBeforeQuitting)
+{
+    const auto profile = writeProfile("racing", 38);
+    juce::StringPairArray settings;
+    settings.set("firstLaunch", "0");
+    home.writeSettings(settings);
+
+    KorvanaProcess app(home, {profile.getFullPathName()});
+    auto window = app.waitForWindow("^Korvana - racing$");
+    ASSERT_NE(window, 0u) << app.getErrorOutput();
+
+    // File > Switch Actions (second from the bottom of the menu) changes the document.
+    auto switchActions = [&]
+    {
+        const auto bounds = test::windowBounds(window);
+        test::xdotool(juce::StringArray{"mousemove", juce::String(bounds.getX() + 20),
+                                        juce::String(bounds.getY() + 10), "click", "1"});
+        juce::Thread::sleep(400);
+        test::xdotool({"key", "Up", "Up", "Return"});
+    };
+    switchActions();
+    ASSERT_TRUE(
+        test::waitUntil([&] { return test::windowName(window) == "Korvana - racing *"; }, 5000))
+        << test::windowName(window);
+    test::saveScreenshot("main-window-changed");
+
+    test::pressKeys(window, "ctrl+s");
+    ASSERT_TRUE(
+        test::waitUntil([&] { return test::windowName(window) == "Korvana - racing"; }, 5000));
+    EXPECT_EQ(actionIn(profile, leftHandClosed), int(ActionKind::keyPress));
+
+    switchActions();
+    ASSERT_TRUE(
+        test::waitUntil([&] { return test::windowName(window) == "Korvana - racing *"; }, 5000));
+
+    // Ctrl+Q asks first; Escape answers "Cancel" and the program goes on.
+    test::pressKeys(window, "ctrl+q");
+    auto question = app.waitForWindow("Closing document", 5000);
+    ASSERT_NE(question, 0u) << app.visibleWindowNames().joinIntoString(", ");
+    test::saveScreenshot("quit-question");
+    test::pressKeys(question, "Escape");
+    EXPECT_TRUE(test::waitUntil([&] { return app.visibleWindowNames().size() == 1; }, 5000));
+    EXPECT_TRUE(app.isRunning());
+    EXPECT_EQ(test::windowName(window), "Korvana - racing *");
+
+    // Return answers "Save": saved, then quit.
+    test::pressKeys(window, "ctrl+q");
+    question = app.waitForWindow("Closing document", 5000);
+    ASSERT_NE(question, 0u);
+    test::pressKeys(question, "Return");
+    EXPECT_EQ(app.waitForExit(15000), 0) << app.getErrorOutput();
+    EXPECT_EQ(actionIn(profile, rightHandClosed), int(ActionKind::keyPress));
+    EXPECT_NE(actionIn(profile, leftHandClosed), int(ActionKind::keyPress));
+}
+
+TEST_F(AppJourneyTest, ASecondStartHandsItsDocumentOverAndEnds)
+{
+    juce::StringPairArray settings;
+    settings.set("firstLaunch", "0");
+    home.writeSettings(settings);
+    const auto other = writeProfile("other", 38);
+
+    KorvanaProcess first(home, {});
+    const auto window = first.waitForWindow("^Korvana - ");
+    ASSERT_NE(window, 0u) << first.getErrorOutput();
+    ASSERT_TRUE(waitUntilStarted());
+
+    {
+        KorvanaProcess second(home, {other.getFullPathName()});
+        EXPECT_EQ(second.waitForExit(10000), 0) << second.getErrorOutput();
+    }
+    EXPECT_TRUE(
+        test::waitUntil([&] { return test::windowName(window) == "Korvana - other"; }, 5000))
+        << test::windowName(window);
+
+    // Hidden with Ctrl+W, shown again by a plain second start.
+    test::pressKeys(window, "ctrl+w");
+    ASSERT_TRUE(test::waitUntil([&] { return first.visibleWindowNames().isEmpty(); }, 5000));
+    {
+        KorvanaProcess second(home, {});
+        EXPECT_EQ(second.waitForExit(10000), 0);
+    }
+    EXPECT_NE(first.waitForWindow("^Korvana - other$", 5000), 0u);
+    EXPECT_TRUE(first.isRunning());
+}
+
+TEST_F(AppJourneyTest, AnUnreadableSettingsFileIsKeptAsideAndTheUserTold)
+{
+    const juce::String garbage = "<PROPERTIES><VALUE name=\"hudPosition\" val=\"3\"";
+    home.settingsFile().getParentDirectory().createDirectory();
+    ASSERT_TRUE(home.settingsFile().replaceWithText(garbage));
+
+    KorvanaProcess app(home, {});
+    const auto warning = app.waitForWindow("Settings Reset");
+    ASSERT_NE(warning, 0u) << app.visibleWindowNames().joinIntoString(", ");
+    test::saveScreenshot("settings-reset-warning");
+    EXPECT_EQ(home.settingsFile().getSiblingFile("Korvana.settings.bad").loadFileAsString(),
+              garbage);
+    EXPECT_TRUE(app.getErrorOutput().contains("Korvana.settings.bad"));
+
+    test::pressKeys(warning, "Return");
+    const auto window = app.waitForWindow("^Korvana - ");
+    ASSERT_NE(window, 0u);
+    test::pressKeys(window, "ctrl+q");
+    EXPECT_EQ(app.waitForExit(15000), 0);
+    EXPECT_NE(juce::XmlDocument::parse(home.settingsFile()), nullptr);
+}
+
+TEST_F(AppJourneyTest, CommandLineAnswersAndRefusals)
+{
+    struct Case
+    {
+        juce::StringArray arguments;
+        KorvanaProcess::Environment environment;
+        int exitCode;
+        const char* stdErrContains;
+    };
+    const Case cases[] = {
+        {{"--version"}, {}, 0, ""},
+        {{"--help"}, {}, 0, ""},
+        {{}, {{"DISPLAY", ""}}, 1, "cannot open the X display"},
+        {{"--no-such-option", "--version"}, {}, 0, ""},
+    };
+    for (const auto& c : cases)
+    {
+        KorvanaProcess app(home, c.arguments, c.environment);
+        EXPECT_EQ(app.waitForExit(10000), c.exitCode) << c.arguments.joinIntoString(" ");
+        EXPECT_TRUE(app.getErrorOutput().contains(c.stdErrContains)) << app.getErrorOutput();
+    }
+
+    // A file that is not a document is reported and the program starts anyway.
+    KorvanaProcess app(home, {"notes.txt"});
+    EXPECT_NE(app.waitForWindow("^Korvana - untitled$"), 0u);
+    EXPECT_TRUE(app.getErrorOutput().contains("\"notes.txt\" is not a Korvana document"))
+        << app.getErrorOutput();
+}
+
+} // namespace korvana

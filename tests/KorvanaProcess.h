@@ -1,0 +1,79 @@
+#pragma once
+
+// Runs the real Korvana program for the tests that use it as a person does: with a
+// home folder of its own, on the test's X display, driven with xdotool.
+
+#include <juce_graphics/juce_graphics.h>
+
+#include <functional>
+#include <sys/types.h>
+#include <utility>
+#include <vector>
+
+namespace korvana::test
+{
+
+/** A fresh home for one run: HOME, XDG_CONFIG_HOME and XDG_RUNTIME_DIR inside a
+    temporary folder, removed afterwards. */
+class TestHome
+{
+public:
+    TestHome();
+    ~TestHome();
+
+    juce::File root, config, runtime;
+
+    juce::File settingsFile() const { return config.getChildFile("Korvana/Korvana.settings"); }
+    /** Writes a settings file with these values before the program starts. */
+    void writeSettings(const juce::StringPairArray& values) const;
+    /** The settings the program saved (empty when there is no file). */
+    juce::StringPairArray readSettings() const;
+};
+
+class KorvanaProcess
+{
+public:
+    using Environment = std::vector<std::pair<std::string, std::string>>;
+
+    static juce::File executable();
+
+    /** Starts the program; extra variables are set on top of the home's (an empty
+        value removes the variable). */
+    KorvanaProcess(const TestHome& home, const juce::StringArray& arguments,
+                   const Environment& extra = {});
+    /** Ends the program if it still runs (SIGTERM, then SIGKILL). */
+    ~KorvanaProcess();
+
+    pid_t getPid() const noexcept { return pid; }
+    bool isRunning();
+    /** The exit code, or -1 when it still runs after the timeout, or -2 after a signal. */
+    int waitForExit(int timeoutMs);
+    void terminate();
+    juce::String getErrorOutput() const;
+
+    /** A visible top-level window of this program whose name matches the regular
+        expression; 0 when none appeared in time. */
+    unsigned long waitForWindow(const juce::String& namePattern, int timeoutMs = 10000);
+    /** The visible windows of this program, by name. */
+    juce::StringArray visibleWindowNames();
+
+private:
+    pid_t pid = -1;
+    int exitStatus = -1;
+    juce::File errorFile;
+};
+
+/** Runs xdotool with the arguments and returns what it printed (trimmed). */
+juce::String xdotool(const juce::StringArray& arguments);
+/** Gives the window the keyboard focus and types the keys (xdotool key syntax). */
+void pressKeys(unsigned long window, const juce::String& keys);
+juce::String windowName(unsigned long window);
+juce::Rectangle<int> windowBounds(unsigned long window);
+
+/** Waits until the condition holds; false when the time is up. */
+bool waitUntil(const std::function<bool()>& condition, int timeoutMs);
+
+/** Where the test run saves its screenshots. */
+juce::File screenshotFolder();
+
+} // namespace korvana::test
