@@ -245,11 +245,4 @@ bool waitUntil(const std::function<bool()>& condition, int timeoutMs)
     }
 }
 
-juce::File screenshotFolder()
-{
-    const juce::File folder(KORVANA_SCREENSHOT_DIR);
-    folder.createDirectory();
-    return folder;
-}
-
 } // namespace korvana::test

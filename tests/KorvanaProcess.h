@@ -73,7 +73,4 @@ juce::Rectangle<int> windowBounds(unsigned long window);
 /** Waits until the condition holds; false when the time is up. */
 bool waitUntil(const std::function<bool()>& condition, int timeoutMs);
 
-/** Where the test run saves its screenshots. */
-juce::File screenshotFolder();
-
 } // namespace korvana::test

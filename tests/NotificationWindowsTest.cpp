@@ -132,7 +132,8 @@ class NotificationWindowsTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(haveDisplay());
+        if (!haveDisplay())
+            GTEST_SKIP() << "needs an X display";
         client = XOpenDisplay(nullptr);
         ASSERT_NE(client, nullptr);
         platform = X11InputPlatform::open();
@@ -327,7 +328,8 @@ class NotificationWindowsTimingTest : public SystemEventsTestBase
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(haveDisplay());
+        if (!haveDisplay())
+            GTEST_SKIP() << "needs an X display";
         SystemEvents::Services services;
         auto hud = std::make_unique<NotificationWindows>(nullptr);
         windows = hud.get();

@@ -1,7 +1,7 @@
 // Kept apart from JUCE's GUI headers: Xlib's macros clash with JUCE's names.
 #include "ScreenCapture.h"
 
-#include "KorvanaProcess.h"
+#include "TestScreenshots.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -41,16 +41,10 @@ juce::Image captureScreen(juce::Rectangle<int> area)
     return image;
 }
 
-juce::File saveScreenshot(const juce::String& name, juce::Rectangle<int> area)
+bool saveScreenshot(const juce::String& name, juce::Rectangle<int> area)
 {
     const auto image = captureScreen(area);
-    const auto file = screenshotFolder().getChildFile(name + ".png");
-    if (!image.isValid())
-        return {};
-    file.deleteFile();
-    juce::FileOutputStream out(file);
-    juce::PNGImageFormat().writeImageToStream(image, out);
-    return file;
+    return image.isValid() && saveScreenshot(image, name + ".png");
 }
 
 } // namespace korvana::test

@@ -9,6 +9,6 @@ namespace korvana::test
 juce::Image captureScreen(juce::Rectangle<int> area = {});
 
 /** Captures the screen (or the area) into the run's screenshot folder as name.png. */
-juce::File saveScreenshot(const juce::String& name, juce::Rectangle<int> area = {});
+bool saveScreenshot(const juce::String& name, juce::Rectangle<int> area = {});
 
 } // namespace korvana::test

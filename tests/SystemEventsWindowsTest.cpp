@@ -3,6 +3,7 @@
 // desktop, so these tests need a display (xvfb-run).
 
 #include "SystemEventsTestFixture.h"
+#include "TestDisplay.h"
 
 #include "actions/SystemEventsMessage.h"
 
@@ -134,6 +135,8 @@ TEST_F(SystemEventsWindowsTest, DestructionClosesTheNotificationWindows)
 //==============================================================================
 TEST_F(SystemEventsWindowsTest, AtMostSixPicturesAtOnce)
 {
+    if (!test::hasTestDisplay())
+        GTEST_SKIP() << "needs an X display: the pictures are placed on its screen";
     executor->setRandomSeed(42);
     for (int i = 0; i < 10; ++i)
         executor->handleMessage(SystemEventsMessage(SystemEventsMessage::showPicture, 3));

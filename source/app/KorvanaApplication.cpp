@@ -15,6 +15,8 @@
 #include "editors/AboutComponent.h"
 #include "editors/KorvanaDialog.h"
 #include "editors/KorvanaLookAndFeel.h"
+#include "feedback/AudioNotificationPlayer.h"
+#include "feedback/NotificationWindows.h"
 #include "tracking/LeapHandler.h"
 #include "tracking/leap/LiveFrameSource.h"
 
@@ -56,7 +58,8 @@ juce::ApplicationCommandManager* KorvanaApplication::getCommandManager()
 //==============================================================================
 void KorvanaApplication::initialise(const juce::String&)
 {
-    leapHandler = std::make_unique<LeapHandler>(gestureQueue);
+    leapHandler =
+        std::make_unique<LeapHandler>(gestureQueue, std::make_unique<AudioNotificationPlayer>());
     modeControl = std::make_unique<LeapHandlerModeControl>(*leapHandler);
 
     preferences = std::make_unique<ApplicationPreferences>();
@@ -92,6 +95,13 @@ void KorvanaApplication::initialise(const juce::String&)
     services.host = this;
     services.hands = modeControl.get();
     services.preferences = &preferences->getSettings();
+    // Only the executor opens notification windows, so it exists whenever one is lifted.
+    services.notifications = std::make_unique<NotificationWindows>(
+        [this](void* window)
+        {
+            if (systemEvents != nullptr)
+                systemEvents->makeWindowTopmost(window);
+        });
     systemEvents = std::make_unique<SystemEvents>(*document, std::move(services));
     gestureQueue.addProcessor(systemEvents.get());
     gestureQueue.addProcessor(mainWindow->getGestureProcessor());
