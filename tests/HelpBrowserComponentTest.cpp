@@ -12,9 +12,14 @@ namespace
 bool runUntil(const std::function<bool()>& done, int timeoutMs = 15000)
 {
     const auto end = juce::Time::getMillisecondCounter() + (juce::uint32)timeoutMs;
-    while (!done() && juce::Time::getMillisecondCounter() < end)
+    for (;;)
+    {
+        if (done())
+            return true;
+        if (juce::Time::getMillisecondCounter() >= end)
+            return false;
         juce::MessageManager::getInstance()->runDispatchLoopUntil(20);
-    return done();
+    }
 }
 
 class HelpBrowserComponentTest : public ::testing::Test

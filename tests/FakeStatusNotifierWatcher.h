@@ -1,0 +1,57 @@
+#pragma once
+
+#include <systemd/sd-bus.h>
+
+#include <atomic>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace korvana::test
+{
+
+/** A StatusNotifierWatcher as a desktop panel runs one, on the session bus of the
+    moment: owns org.kde.StatusNotifierWatcher, takes item registrations and says
+    whether a host (a panel that draws items) is registered. Serves the bus on a
+    thread of its own from construction to destruction. */
+class FakeStatusNotifierWatcher
+{
+public:
+    explicit FakeStatusNotifierWatcher(bool hostRegistered = true);
+    ~FakeStatusNotifierWatcher();
+
+    /** Whether it owns the watcher name. */
+    bool isRunning() const { return running; }
+
+    /** The services registered so far, in order. */
+    std::vector<std::string> getRegisteredItems() const;
+
+    /** Waits until at least count registrations came; false on timeout. */
+    bool waitForRegistrations(size_t count, int timeoutMs = 5000) const;
+
+    /** Registers a host now (emits StatusNotifierHostRegistered). */
+    void registerHost();
+
+private:
+    static int onRegisterItem(sd_bus_message* call, void* userData, sd_bus_error* error);
+    static int onRegisterHost(sd_bus_message* call, void* userData, sd_bus_error* error);
+    static int getProperty(sd_bus* bus, const char* path, const char* interface,
+                           const char* property, sd_bus_message* reply, void* userData,
+                           sd_bus_error* error);
+    static const sd_bus_vtable vtable[];
+
+    void serve();
+
+    sd_bus* bus = nullptr;
+    sd_bus_slot* slot = nullptr;
+    std::atomic<bool> stop{false};
+    std::atomic<bool> hostRegistered;
+    std::atomic<bool> hostSignalWanted{false};
+    bool running = false;
+    mutable std::mutex lock;
+    std::vector<std::string> items;
+    std::thread thread;
+};
+
+} // namespace korvana::test
