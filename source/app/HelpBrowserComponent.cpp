@@ -89,7 +89,7 @@ HelpBrowserComponent::HelpBrowserComponent(const juce::URL& locationToShow)
     addChildComponent(unavailableMessage);
 
     openExternally.setButtonText(TRANS("Open in Web Browser"));
-    openExternally.onClick = [this] { Launcher().open(location.toString(false)); };
+    openExternally.onClick = [this] { Launcher().open(location.toString(true)); };
     addChildComponent(openExternally);
 
     setSize(960, 720);
@@ -135,7 +135,7 @@ void HelpBrowserComponent::loadLocation()
     if (location.isLocalFile() && !location.getLocalFile().existsAsFile())
         showErrorPage(TRANS("The file does not exist."));
     else
-        browser->goToURL(location.toString(false));
+        browser->goToURL(location.toString(true));
 }
 
 void HelpBrowserComponent::updateBrowser()
@@ -163,7 +163,7 @@ void HelpBrowserComponent::showErrorPage(const juce::String& error)
     lastLoadError = error;
     if (browser != nullptr)
     {
-        const auto page = createErrorPage(location.toString(false), error);
+        const auto page = createErrorPage(location.toString(true), error);
         browser->goToURL("data:text/html;charset=utf-8," + juce::URL::addEscapeChars(page, false));
     }
 }

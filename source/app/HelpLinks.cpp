@@ -62,7 +62,7 @@ juce::String HelpLinks::getConfigRepositoryMenuName() const
 
 bool HelpLinks::open(const juce::URL& address) const
 {
-    return open(address.toString(false));
+    return open(address.toString(true));
 }
 
 bool HelpLinks::open(const juce::String& text) const
@@ -81,7 +81,7 @@ bool HelpLinks::open(const juce::String& text) const
     }
     // The desktop's opener takes local pages without a section (GIO refuses a
     // file: address with one).
-    return launcher.open(address.withAnchor({}).toString(false));
+    return launcher.open(address.withAnchor({}).toString(true));
 }
 
 void HelpLinks::openCrossPromotion(const juce::String& feedAddress)
