@@ -71,3 +71,24 @@ TEST(ResourceLocationsTest, AnUninstalledBuildUsesTheSourceTreesResources)
 
 } // namespace
 } // namespace korvana
+
+namespace korvana
+{
+namespace
+{
+
+TEST(ResourceLocationsTest, TheKoreanTableTranslatesTheTrayMenu)
+{
+    const ResourceLocations resources;
+    const juce::LocalisedStrings korean(resources.getKoreanTranslation(), false);
+    EXPECT_EQ(korean.getLanguageName(), "Korean");
+    EXPECT_EQ(korean.translate("Show Configuration Window"),
+              juce::String::fromUTF8("설정 창 보이기"));
+    EXPECT_EQ(korean.translate("Disable Actions"), juce::String::fromUTF8("동작 끄기"));
+    EXPECT_EQ(korean.translate("Quit"), juce::String::fromUTF8("종료"));
+    EXPECT_TRUE(
+        korean.translate("Reinstalling {product} restores its help pages.").contains("{product}"));
+}
+
+} // namespace
+} // namespace korvana
