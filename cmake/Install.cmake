@@ -1,0 +1,45 @@
+# Desktop installation: `cmake --install BUILD --prefix PREFIX` puts Korvana where
+# Linux desktops look for it.
+#   bin/korvana                                      the program
+#   share/applications/org.korvana.Korvana.desktop   desktop entry (opens .kvn files)
+#   share/mime/packages/korvana.xml                  the application/x-korvana type
+#   share/icons/hicolor/scalable/apps/korvana.svg    the icon, and PNGs of the usual sizes
+#   share/metainfo/org.korvana.Korvana.metainfo.xml  AppStream description
+#   share/korvana/help, share/korvana/translations   help pages, release notes, translations
+include(GNUInstallDirs)
+
+set(KORVANA_RESOURCES "${PROJECT_SOURCE_DIR}/resources")
+set(KORVANA_ICON_SIZES 16 22 24 32 48 64 128 256)
+
+# The PNG sizes are rendered from the SVG by the same code that draws the tray icon.
+add_executable(korvana-render-icons "${KORVANA_RESOURCES}/icons/RenderIcons.cpp")
+target_link_libraries(korvana-render-icons PRIVATE korvana_core juce::juce_recommended_warning_flags)
+
+set(KORVANA_ICON_FOLDER "${CMAKE_BINARY_DIR}/icons/hicolor")
+set(KORVANA_ICON_FILES "")
+foreach(size IN LISTS KORVANA_ICON_SIZES)
+    list(APPEND KORVANA_ICON_FILES "${KORVANA_ICON_FOLDER}/${size}x${size}/apps/korvana.png")
+endforeach()
+add_custom_command(
+    OUTPUT ${KORVANA_ICON_FILES}
+    COMMAND korvana-render-icons "${KORVANA_ICON_FOLDER}" ${KORVANA_ICON_SIZES}
+    DEPENDS korvana-render-icons "${KORVANA_RESOURCES}/icons/korvana.svg"
+    COMMENT "Rendering Korvana's icon sizes"
+    VERBATIM)
+add_custom_target(korvana_icons ALL DEPENDS ${KORVANA_ICON_FILES})
+
+install(PROGRAMS "$<TARGET_FILE:Korvana>" DESTINATION "${CMAKE_INSTALL_BINDIR}" RENAME korvana)
+
+install(FILES "${KORVANA_RESOURCES}/desktop/org.korvana.Korvana.desktop"
+    DESTINATION "${CMAKE_INSTALL_DATADIR}/applications")
+install(FILES "${KORVANA_RESOURCES}/desktop/org.korvana.Korvana.mime.xml"
+    DESTINATION "${CMAKE_INSTALL_DATADIR}/mime/packages" RENAME korvana.xml)
+install(FILES "${KORVANA_RESOURCES}/desktop/org.korvana.Korvana.metainfo.xml"
+    DESTINATION "${CMAKE_INSTALL_DATADIR}/metainfo")
+install(FILES "${KORVANA_RESOURCES}/icons/korvana.svg"
+    DESTINATION "${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps")
+install(DIRECTORY "${KORVANA_ICON_FOLDER}/" DESTINATION "${CMAKE_INSTALL_DATADIR}/icons/hicolor")
+
+install(DIRECTORY "${KORVANA_RESOURCES}/help" DESTINATION "${CMAKE_INSTALL_DATADIR}/korvana")
+install(FILES "${KORVANA_RESOURCES}/translations/korvana_trans_ko.txt"
+    DESTINATION "${CMAKE_INSTALL_DATADIR}/korvana/translations")
