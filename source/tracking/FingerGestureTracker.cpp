@@ -8,6 +8,7 @@
 #include "gestures/RapidMultiTapGesture.h"
 #include "gestures/ThumbLiftGesture.h"
 #include "tracking/leap/CircleGesture.h"
+#include "tracking/leap/FrameTime.h"
 #include "tracking/leap/GestureList.h"
 #include "tracking/leap/PointableList.h"
 #include "tracking/leap/SwipeGesture.h"
@@ -50,7 +51,7 @@ bool FingerGestureTracker::belongsTo(const Leap::Gesture& gesture, int trackedHa
 
 bool FingerGestureTracker::gestureIntervalElapsed(juce::int64 now) noexcept
 {
-    if (now - lastGestureTime > minimalGestureInterval)
+    if (Leap::FrameTime::elapsed(now, lastGestureTime) > minimalGestureInterval)
     {
         lastGestureTime = now;
         return true;
@@ -137,14 +138,14 @@ void FingerGestureTracker::rapidMultiTapStep(juce::int64 now, int outputMode)
             multiTapQuietFrames = 0;
             multiTapWindowStart = now;
         }
-        if (now - multiTapWindowStart >= multiTapWindow)
+        if (Leap::FrameTime::elapsed(now, multiTapWindowStart) >= multiTapWindow)
         {
             endMultiTapWindow();
             return;
         }
         multiTapCount += tapSum;
         if (multiTapCount >= 4 && multiTapQuietFrames >= 3 && gestureIntervalElapsed(now) &&
-            now - lastMultiTapTime > multiTapSpacing)
+            Leap::FrameTime::elapsed(now, lastMultiTapTime) > multiTapSpacing)
         {
             lastMultiTapTime = now;
             queue.post(new RapidMultiTapGesture(hand, outputMode));
@@ -155,7 +156,7 @@ void FingerGestureTracker::rapidMultiTapStep(juce::int64 now, int outputMode)
 
     if (multiTapWindowStart != 0)
     {
-        if (now - multiTapWindowStart < multiTapWindow)
+        if (Leap::FrameTime::elapsed(now, multiTapWindowStart) < multiTapWindow)
             ++multiTapQuietFrames;
         else
             endMultiTapWindow();
@@ -295,7 +296,8 @@ void FingerGestureTracker::swipeAndCircleStep(const Leap::Frame& frame, int trac
                 const auto n = Leap::CircleGesture(gesture).normal();
                 const bool facesScreen =
                     std::abs(n.x) <= 0.6f && std::abs(n.y) <= 0.6f && std::abs(n.z) >= 0.7f;
-                if ((circleGestureId == -1 || now - circleLastTime > gestureContinuation) &&
+                if ((circleGestureId == -1 ||
+                     Leap::FrameTime::elapsed(now, circleLastTime) > gestureContinuation) &&
                     facesScreen)
                 {
                     circleGestureId = id;
@@ -305,7 +307,8 @@ void FingerGestureTracker::swipeAndCircleStep(const Leap::Frame& frame, int trac
                     circleSamples = 1;
                 }
             }
-            else if (swipeGestureId == -1 || now - swipeLastTime > gestureContinuation)
+            else if (swipeGestureId == -1 ||
+                     Leap::FrameTime::elapsed(now, swipeLastTime) > gestureContinuation)
             {
                 swipeGestureId = id;
                 swipeLastTime = now;
@@ -339,7 +342,8 @@ void FingerGestureTracker::swipeAndCircleStep(const Leap::Frame& frame, int trac
                     clearState();
                 }
             }
-            else if ((circleGestureId == -1 || now - circleLastTime > gestureContinuation) &&
+            else if ((circleGestureId == -1 ||
+                      Leap::FrameTime::elapsed(now, circleLastTime) > gestureContinuation) &&
                      id == swipeGestureId && gestureIntervalElapsed(now))
             {
                 swipeStopped(gesture);

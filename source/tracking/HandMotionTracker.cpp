@@ -7,6 +7,7 @@
 #include "gestures/HandOpennessGesture.h"
 #include "gestures/HandPositionGesture.h"
 #include "tracking/MotionFormulas.h"
+#include "tracking/leap/FrameTime.h"
 
 namespace korvana
 {
@@ -54,9 +55,10 @@ void HandMotionTracker::opennessStep(juce::int64 now, int opennessRaw, const Lea
 {
     opennessHistory.push(opennessRaw);
 
-    const bool mayChange = now - lastOpennessChangeTime > minimalGestureInterval &&
-                           MotionFormulas::inOpennessBox(palm.x, palm.y, palm.z) &&
-                           MotionFormulas::isLevelForOpenness(pitch, roll);
+    const bool mayChange =
+        Leap::FrameTime::elapsed(now, lastOpennessChangeTime) > minimalGestureInterval &&
+        MotionFormulas::inOpennessBox(palm.x, palm.y, palm.z) &&
+        MotionFormulas::isLevelForOpenness(pitch, roll);
     if (!mayChange)
         return;
 

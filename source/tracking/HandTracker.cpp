@@ -7,6 +7,7 @@
 #include "gestures/HandSeenGesture.h"
 #include "gestures/HandTrackingGesture.h"
 #include "tracking/HandAssignment.h"
+#include "tracking/leap/FrameTime.h"
 #include "tracking/leap/Hand.h"
 #include "tracking/leap/HandList.h"
 #include "tracking/leap/Pointable.h"
@@ -86,7 +87,8 @@ void HandTracker::processFrame(const Leap::Frame& frame)
             track(frame, seen, palm);
     }
 
-    if (trackedHandId != -1 && frame.timestamp() - lastSeenTime > lostAfter)
+    if (trackedHandId != -1 &&
+        Leap::FrameTime::elapsed(frame.timestamp(), lastSeenTime) > lostAfter)
         loseHand();
 }
 
@@ -280,7 +282,7 @@ void HandTracker::stabilisationStep(const Leap::Frame& frame, const Leap::Hand& 
         turnedNormal > stableAngle || (options.stabilizationRequiresFingers && fingerCount <= 0))
         resetReference(frame);
 
-    if (frame.timestamp() - referenceFrame.timestamp() > stableAfter)
+    if (Leap::FrameTime::elapsed(frame.timestamp(), referenceFrame.timestamp()) > stableAfter)
     {
         stabilized = true;
         setMode(mode == GestureMode::TriggerStabilization ? GestureMode::TriggerMode

@@ -1,11 +1,13 @@
 #include "tracking/leap/FrameParser.h"
 
+#include "tracking/leap/FrameTime.h"
 #include "tracking/leap/Gesture.h"
 
 #include <simdjson.h>
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace Leap
 {
@@ -34,7 +36,11 @@ bool readFloat(std::string_view key, const element& value, float& out, std::stri
     double number = 0.0;
     if (value.get_double().get(number) != simdjson::SUCCESS)
         return fail(error, key, "expected a number");
-    out = static_cast<float>(number);
+    // Beyond a float's range the value counts as infinite, which the records'
+    // plausibility check then refuses.
+    constexpr double largest = std::numeric_limits<float>::max();
+    out = number >= -largest && number <= largest ? static_cast<float>(number)
+                                                  : std::numeric_limits<float>::infinity();
     return true;
 }
 
@@ -50,6 +56,18 @@ bool readInt64(std::string_view key, const element& value, std::int64_t& out, st
         return true;
     }
     return fail(error, key, "expected an integer");
+}
+
+/** A frame id, timestamp or duration: an integer in the range a service counts in. */
+bool readTime(std::string_view key, const element& value, std::int64_t& out, std::string& error)
+{
+    std::int64_t wide = 0;
+    if (!readInt64(key, value, wide, error))
+        return false;
+    if (!FrameTime::isValid(wide))
+        return fail(error, key, "out of range");
+    out = wide;
+    return true;
 }
 
 bool readInt32(std::string_view key, const element& value, std::int32_t& out, std::string& error)
@@ -139,7 +157,8 @@ int gestureStateFor(std::string_view name) noexcept
     return Gesture::STATE_INVALID;
 }
 
-/** Reads an array of objects into a list of records, one reader call per field. */
+/** Reads an array of objects into a list of records, one reader call per field.
+    A record that is not plausible is left out before the list's capacity counts. */
 template <typename List, typename ReadField>
 bool readRecords(std::string_view key, const element& value, List& list, ReadField readField,
                  std::string& error)
@@ -164,8 +183,37 @@ bool readRecords(std::string_view key, const element& value, List& list, ReadFie
         }
         if (!hasId)
             return fail(error, key, "an entry has no id");
+        if (!FrameParser::isPlausible(*record))
+            list.pop_back();
     }
     return true;
+}
+
+bool isFinite(float value) noexcept
+{
+    return std::isfinite(value);
+}
+
+bool isFinite(const Vector& v) noexcept
+{
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+/** Within limit on every axis and in length; false for anything not finite. */
+bool isWithin(const Vector& v, float limit) noexcept
+{
+    return std::fabs(v.x) <= limit && std::fabs(v.y) <= limit && std::fabs(v.z) <= limit &&
+           v.magnitudeSquared() <= limit * limit;
+}
+
+bool isPosition(const Vector& v) noexcept
+{
+    return isWithin(v, FrameParser::maxDistance);
+}
+
+bool isDirection(const Vector& v) noexcept
+{
+    return isWithin(v, FrameParser::maxDirectionLength);
 }
 } // namespace
 
@@ -186,23 +234,20 @@ bool FrameParser::readFrameField(std::string_view key, const element& value, Fra
     if (key == "gestures")
     {
         out.hasGestures = true;
-        if (!readRecords(key, value, out.gestures, readGestureField, error))
-            return false;
-        // Gestures of kinds we do not know are left out.
-        std::size_t kept = 0;
-        for (std::size_t i = 0; i < out.gestures.size(); ++i)
-            if (out.gestures[i].type != Gesture::TYPE_INVALID)
-                out.gestures[kept++] = out.gestures[i];
-        while (out.gestures.size() > kept)
-            out.gestures.pop_back();
-        return true;
+        return readRecords(key, value, out.gestures, readGestureField, error);
     }
     if (key == "id")
-        return readInt64(key, value, out.id, error);
+        return readTime(key, value, out.id, error);
     if (key == "timestamp")
-        return readInt64(key, value, out.timestamp, error);
+        return readTime(key, value, out.timestamp, error);
     if (key == "currentFrameRate")
-        return readFloat(key, value, out.currentFramesPerSecond, error);
+    {
+        if (!readFloat(key, value, out.currentFramesPerSecond, error))
+            return false;
+        if (!isFinite(out.currentFramesPerSecond))
+            out.currentFramesPerSecond = 0.0f; // unknown
+        return true;
+    }
     return true;
 }
 
@@ -342,7 +387,7 @@ bool FrameParser::readGestureField(std::string_view key, const element& value,
         return true;
     }
     if (key == "duration")
-        return readInt64(key, value, out.duration, error);
+        return readTime(key, value, out.duration, error);
     if (key == "handIds")
         return readIds(key, value, out.handIds, error);
     if (key == "pointableIds")
@@ -380,6 +425,32 @@ void FrameParser::completeRecords(FrameData& frame) noexcept
     }
 }
 
+bool FrameParser::isPlausible(const FrameData::HandRecord& h) noexcept
+{
+    return h.id >= 0 && isPosition(h.palmPosition) && isPosition(h.stabilizedPalmPosition) &&
+           isDirection(h.direction) && isDirection(h.palmNormal) && isFinite(h.palmVelocity) &&
+           isFinite(h.sphereCenter) && isFinite(h.sphereRadius) && isFinite(h.timeVisible) &&
+           isFinite(h.confidence) && isFinite(h.grabStrength) && isFinite(h.pinchStrength);
+}
+
+bool FrameParser::isPlausible(const FrameData::PointableRecord& p) noexcept
+{
+    return p.id >= 0 && isPosition(p.tipPosition) && isPosition(p.stabilizedTipPosition) &&
+           isDirection(p.direction) && isFinite(p.tipVelocity) && isFinite(p.length) &&
+           isFinite(p.width) && isFinite(p.timeVisible);
+}
+
+bool FrameParser::isPlausible(const FrameData::GestureRecord& g) noexcept
+{
+    const bool knownType = g.type == Gesture::TYPE_SWIPE || g.type == Gesture::TYPE_CIRCLE ||
+                           g.type == Gesture::TYPE_KEY_TAP || g.type == Gesture::TYPE_SCREEN_TAP;
+    const bool knownState = g.state == Gesture::STATE_START || g.state == Gesture::STATE_UPDATE ||
+                            g.state == Gesture::STATE_STOP;
+    return g.id >= 0 && knownType && knownState && isPosition(g.position) &&
+           isPosition(g.startPosition) && isPosition(g.center) && isDirection(g.direction) &&
+           isDirection(g.normal) && isFinite(g.speed) && isFinite(g.radius) && isFinite(g.progress);
+}
+
 bool FrameParser::parseElement(const element& frame, FrameData& out, std::string& error)
 {
     out.clear();
@@ -407,7 +478,7 @@ bool FrameParser::parseElement(const element& frame, FrameData& out, std::string
     return true;
 }
 
-bool FrameParser::parse(std::string_view json, FrameData& out)
+bool FrameParser::parseDocument(std::string_view json, element& root)
 {
     // simdjson reads a little past the end of its input; copying into our own
     // padded buffer avoids a fresh allocation for every message.
@@ -415,15 +486,25 @@ bool FrameParser::parse(std::string_view json, FrameData& out)
     const std::size_t needed = json.size() + simdjson::SIMDJSON_PADDING;
     if (buffer.size() < needed)
         buffer.resize(needed);
-    std::memcpy(buffer.data(), json.data(), json.size());
+    if (!json.empty())
+        std::memcpy(buffer.data(), json.data(), json.size());
     std::memset(buffer.data() + json.size(), 0, simdjson::SIMDJSON_PADDING);
 
-    element root;
     const auto code = state->parser.parse(buffer.data(), json.size(), false).get(root);
     if (code != simdjson::SUCCESS)
     {
-        out.clear();
         error = std::string("not valid JSON: ") + simdjson::error_message(code);
+        return false;
+    }
+    return true;
+}
+
+bool FrameParser::parse(std::string_view json, FrameData& out)
+{
+    element root;
+    if (!parseDocument(json, root))
+    {
+        out.clear();
         return false;
     }
     return parseElement(root, out, error);

@@ -18,8 +18,11 @@ namespace Leap
 /** Reads the tracking service's frame JSON (protocol version 6) straight into
     frame records. Keeps its buffers between calls, so parsing a stream of frames
     allocates nothing once warmed up. Unknown keys are skipped; a frame without
-    an id or timestamp, or with a value of the wrong kind, is refused with an
-    error message. Lists longer than a frame can hold are cut off. */
+    an id or timestamp, with a value of the wrong kind, or with an id, timestamp
+    or duration no service produces (see FrameTime) is refused with an error
+    message. Records that fail isPlausible() are left out as they are read, and
+    so are gestures of unknown types or states; lists longer than a frame can
+    hold are then cut off. */
 class FrameParser
 {
 public:
@@ -28,6 +31,10 @@ public:
 
     /** Parses one frame's JSON text into out (which is cleared first). */
     bool parse(std::string_view json, FrameData& out);
+
+    /** Parses any JSON text into root, which stays valid until the next call of
+        parse() or parseDocument() on this parser. */
+    bool parseDocument(std::string_view json, simdjson::dom::element& root);
 
     /** Parses an already parsed frame object (as found in a recording). */
     static bool parseElement(const simdjson::dom::element& frame, FrameData& out,
@@ -48,6 +55,25 @@ public:
     /** Fills in what a frame's records lack after reading: a pointable without an
         extended flag counts as extended when its tip lies well away from the palm. */
     static void completeRecords(FrameData& frame) noexcept;
+
+    /** What of a frame may reach the trackers. A hand, pointable or gesture is
+        kept only when
+        - its id is not negative (-1 stands for "none" throughout),
+        - every number it carries is finite,
+        - every position (palm, tip, gesture position, start and centre) lies
+          within maxDistance of the controller,
+        - every direction and normal is no longer than maxDirectionLength (unit
+          vectors, or zero where the service sent none),
+        - and, for a gesture, its type and state are ones we know.
+        Anything else is what a broken or hostile sender makes up; the frame goes
+        on without that record, so its hand or pointable is invalid. */
+    static bool isPlausible(const FrameData::HandRecord& hand) noexcept;
+    static bool isPlausible(const FrameData::PointableRecord& pointable) noexcept;
+    static bool isPlausible(const FrameData::GestureRecord& gesture) noexcept;
+
+    /** One metre, in millimetres: far beyond where a controller sees anything. */
+    static constexpr float maxDistance = 1000.0f;
+    static constexpr float maxDirectionLength = 2.0f;
 
     /** Why the last parse() failed. */
     const std::string& lastError() const noexcept { return error; }

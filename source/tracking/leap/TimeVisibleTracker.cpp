@@ -1,5 +1,7 @@
 #include "tracking/leap/TimeVisibleTracker.h"
 
+#include "tracking/leap/FrameTime.h"
+
 namespace Leap
 {
 
@@ -31,7 +33,8 @@ void TimeVisibleTracker::process(FrameData& frame)
         const std::int64_t first = firstSeenOf(hands, hand.id, now);
         scratch.push_back({hand.id, first});
         if (!keep)
-            hand.timeVisible = static_cast<float>(static_cast<double>(now - first) * 1.0e-6);
+            hand.timeVisible =
+                static_cast<float>(static_cast<double>(FrameTime::elapsed(now, first)) * 1.0e-6);
         if (!hand.hasStabilizedPosition)
             hand.stabilizedPalmPosition = hand.palmPosition;
     }
@@ -43,7 +46,8 @@ void TimeVisibleTracker::process(FrameData& frame)
         const std::int64_t first = firstSeenOf(pointables, pointable.id, now);
         scratch.push_back({pointable.id, first});
         if (!keep)
-            pointable.timeVisible = static_cast<float>(static_cast<double>(now - first) * 1.0e-6);
+            pointable.timeVisible =
+                static_cast<float>(static_cast<double>(FrameTime::elapsed(now, first)) * 1.0e-6);
         if (!pointable.hasStabilizedPosition)
             pointable.stabilizedTipPosition = pointable.tipPosition;
     }
