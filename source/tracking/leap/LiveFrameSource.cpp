@@ -1,7 +1,6 @@
 #include "tracking/leap/LiveFrameSource.h"
 
-#include "tracking/leap/GestureRecogniser.h"
-#include "tracking/leap/LiveMessageReader.h"
+#include "tracking/leap/LiveSession.h"
 
 #include <boost/asio/connect.hpp>
 #include <boost/asio/io_context.hpp>
@@ -13,7 +12,6 @@
 #include <atomic>
 #include <cstring>
 #include <iterator>
-#include <mutex>
 
 namespace Leap
 {
@@ -39,7 +37,7 @@ public:
 
     explicit Impl(Options o)
         : options(std::move(o))
-        , recogniser(options.config)
+        , session(options.config)
     {
         addressValid = LiveAddress::parse(options.address, address, addressError);
     }
@@ -52,17 +50,12 @@ public:
         ioc.stop();
     }
 
-    std::string serviceVersion() const
-    {
-        std::lock_guard<std::mutex> l(versionLock);
-        return version;
-    }
-
     Options options;
     LiveAddress address;
     bool addressValid = false;
     std::string addressError;
-    std::atomic<std::int64_t> connections{0}, frames{0}, dropped{0}, ignored{0};
+    std::atomic<std::int64_t> connections{0};
+    LiveSession session;
 
     // ---- the controller's thread --------------------------------------------------
 
@@ -73,20 +66,19 @@ public:
         ioc.restart();
         if (stopRequested)
             return;
-        sink = &target;
+        session.setSink(&target);
         connect();
         ioc.run();
         closeStream();
-        setConnected(false);
-        sink = nullptr;
+        session.setConnected(false);
+        session.setSink(nullptr);
     }
 
 private:
     void connect()
     {
         ++generation;
-        reader.reset();
-        recogniser.reset();
+        session.beginConnection();
         buffer.clear();
         discarding = false;
 
@@ -186,85 +178,15 @@ private:
             return;
         if (discarding)
         {
-            ++dropped;
+            session.countDroppedMessage();
             discarding = false;
         }
         else
         {
             const auto data = buffer.cdata();
-            handleMessage({static_cast<const char*>(data.data()), data.size()});
+            session.handleMessage({static_cast<const char*>(data.data()), data.size()});
         }
         buffer.clear();
-    }
-
-    void handleMessage(std::string_view message)
-    {
-        auto frame = std::make_shared<FrameData>();
-        switch (reader.read(message, *frame))
-        {
-        case LiveMessageReader::Kind::frame:
-            deliver(std::move(frame));
-            break;
-        case LiveMessageReader::Kind::deviceEvent:
-            setConnected(reader.isAnyDeviceStreaming());
-            break;
-        case LiveMessageReader::Kind::version:
-        {
-            std::lock_guard<std::mutex> l(versionLock);
-            version = reader.getServiceVersion();
-            break;
-        }
-        case LiveMessageReader::Kind::refused:
-            ++dropped;
-            break;
-        }
-    }
-
-    void deliver(std::shared_ptr<FrameData> frame)
-    {
-        if (reader.hasDeviceEvents() && !reader.isAnyDeviceStreaming())
-        {
-            ++ignored;
-            return;
-        }
-        setConnected(true);
-        if (!frame->hasGestures)
-        {
-            frame->gestures.clear();
-            recogniser.process(*frame);
-            frame->hasGestures = true;
-        }
-        haveFrame = true;
-        lastFrameId = frame->id;
-        lastTimestamp = frame->timestamp;
-        ++frames;
-        sink->frameArrived(std::move(frame));
-    }
-
-    void setConnected(bool isConnected)
-    {
-        if (isConnected == reportedConnected || sink == nullptr)
-            return;
-        reportedConnected = isConnected;
-        if (isConnected)
-            return sink->sourceConnected();
-        deliverReleaseFrame();
-        sink->sourceDisconnected();
-    }
-
-    /** One frame without hands, stamped past the trackers' loss window, so that
-        held hands are lost and their input released. */
-    void deliverReleaseFrame()
-    {
-        if (!haveFrame)
-            return;
-        haveFrame = false;
-        auto frame = std::make_shared<FrameData>();
-        frame->id = lastFrameId + 1;
-        frame->timestamp = lastTimestamp + releaseFrameGap;
-        recogniser.process(*frame); // ends gestures still in progress
-        frame->hasGestures = true;
-        sink->frameArrived(std::move(frame));
     }
 
     void lost(int gen)
@@ -273,7 +195,7 @@ private:
             return;
         ++generation; // handlers of this connection still queued are ignored
         closeStream();
-        setConnected(false);
+        session.setConnected(false);
         retryLater();
     }
 
@@ -301,8 +223,6 @@ private:
     }
 
     std::atomic<bool> stopRequested{false};
-    mutable std::mutex versionLock;
-    std::string version;
 
     // Declared before everything that uses it, so destroyed last.
     net::io_context ioc{1};
@@ -311,14 +231,6 @@ private:
     beast::flat_buffer buffer;
     bool discarding = false;
     int generation = 0;
-
-    FrameSink* sink = nullptr;
-    LiveMessageReader reader;
-    GestureRecogniser recogniser;
-    bool reportedConnected = false;
-    bool haveFrame = false;
-    std::int64_t lastFrameId = 0;
-    std::int64_t lastTimestamp = 0;
 };
 
 LiveFrameSource::LiveFrameSource(Options options)
@@ -355,22 +267,22 @@ std::int64_t LiveFrameSource::getConnectionCount() const noexcept
 
 std::int64_t LiveFrameSource::getFrameCount() const noexcept
 {
-    return impl->frames.load();
+    return impl->session.getFrameCount();
 }
 
 std::int64_t LiveFrameSource::getDroppedMessageCount() const noexcept
 {
-    return impl->dropped.load();
+    return impl->session.getDroppedMessageCount();
 }
 
 std::int64_t LiveFrameSource::getIgnoredFrameCount() const noexcept
 {
-    return impl->ignored.load();
+    return impl->session.getIgnoredFrameCount();
 }
 
 std::string LiveFrameSource::getServiceVersion() const
 {
-    return impl->serviceVersion();
+    return impl->session.getServiceVersion();
 }
 
 } // namespace Leap

@@ -35,7 +35,8 @@ namespace Leap
     When the connection is lost, the device detaches or the source stops, the
     last thing delivered before the disconnect is one frame without hands whose
     timestamp lies well past the trackers' loss window, so that every tracked
-    hand is lost the normal way and every input it holds is released. */
+    hand is lost the normal way and every input it holds is released. What the
+    messages mean is LiveSession's part; this class does the network. */
 class LiveFrameSource : public FrameSource
 {
 public:
@@ -49,10 +50,6 @@ public:
         /** The thresholds of the built-in recognition; share the controller's. */
         Config config;
     };
-
-    /** How far past the last frame the hand-releasing frame is stamped, in
-        microseconds; far beyond any tracker's loss window. */
-    static constexpr std::int64_t releaseFrameGap = 1000000;
 
     explicit LiveFrameSource(Options options);
     ~LiveFrameSource() override;

@@ -8,15 +8,26 @@
 #include <string>
 #include <string_view>
 
+namespace simdjson::dom
+{
+class element;
+class object;
+} // namespace simdjson::dom
+
 namespace Leap
 {
 
 /** Makes sense of the tracking service's messages, one at a time: frames, the
     version object and device events. Keeps the state of the devices the service
     reports, so that the live source knows whether a device is attached and
-    streaming. Each message is read on its own; a message that is none of these
-    (malformed JSON, a frame with fields of the wrong kind, anything unknown) is
-    refused with a reason and leaves the state as it was. */
+    streaming. Each message is parsed once and read on its own; a message that is
+    none of these (malformed JSON, a frame the frame parser refuses, anything
+    unknown) is refused with a reason and leaves the state as it was.
+
+    A device is known by its id, a string of at most maxDeviceIdLength bytes or an
+    integer (or no id at all); a device that detaches is forgotten, and at most
+    maxDevices are kept at once. Device events beyond that, or with any other id,
+    are refused. */
 class LiveMessageReader
 {
 public:
@@ -27,6 +38,9 @@ public:
         deviceEvent,
         refused
     };
+
+    static constexpr std::size_t maxDeviceIdLength = 64;
+    static constexpr std::size_t maxDevices = 16;
 
     LiveMessageReader();
     ~LiveMessageReader();
@@ -41,6 +55,8 @@ public:
     bool hasDeviceEvents() const noexcept { return sawDeviceEvent; }
     /** True while at least one device is attached and streaming. */
     bool isAnyDeviceStreaming() const noexcept;
+    /** The attached devices kept. */
+    std::size_t getDeviceCount() const noexcept { return devices.size(); }
 
     const std::string& getServiceVersion() const noexcept { return serviceVersion; }
     /** The protocol version the service announced, 0 before it did. */
@@ -50,12 +66,11 @@ public:
     const std::string& lastError() const noexcept { return error; }
 
 private:
-    Kind readOther(std::string_view message);
+    Kind readOther(const simdjson::dom::element& root);
+    Kind readDeviceEvent(const simdjson::dom::object& event);
 
     FrameParser frames;
-    struct Json;
-    std::unique_ptr<Json> json;
-    std::map<std::string, bool> devices; // id (as JSON text) -> attached and streaming
+    std::map<std::string, bool> devices; // id -> streaming (attached devices only)
     bool sawDeviceEvent = false;
     std::string serviceVersion;
     int protocolVersion = 0;
