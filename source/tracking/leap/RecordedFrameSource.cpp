@@ -1,5 +1,9 @@
 #include "tracking/leap/RecordedFrameSource.h"
 
+#include "tracking/leap/FrameTime.h"
+
+#include <algorithm>
+
 namespace Leap
 {
 
@@ -30,19 +34,22 @@ void RecordedFrameSource::run(FrameSink& sink)
     }
     sink.sourceConnected();
 
-    const auto start = std::chrono::steady_clock::now();
-    const std::int64_t firstTimestamp =
-        recording->frameCount() > 0 ? recording->frameRecords(0).timestamp : 0;
+    using Clock = std::chrono::steady_clock;
+    const auto start = Clock::now();
+    const std::int64_t firstTimestamp = recording->frameTimestamp(0);
+    // The furthest offset from the start the clock can express.
+    const std::int64_t latest =
+        std::chrono::duration_cast<std::chrono::microseconds>(Clock::time_point::max() - start)
+            .count();
 
     for (int i = 0; i < recording->frameCount(); ++i)
     {
-        const FrameData& records = recording->frameRecords(i);
         if (options.pace == Pace::Recorded)
         {
             // Timestamps that run backwards are delivered at once.
-            const auto offset = std::chrono::microseconds(
-                std::max<std::int64_t>(0, records.timestamp - firstTimestamp));
-            if (!waitUntil(start + offset))
+            const auto offset = std::clamp<std::int64_t>(
+                FrameTime::elapsed(recording->frameTimestamp(i), firstTimestamp), 0, latest);
+            if (!waitUntil(start + std::chrono::microseconds(offset)))
                 break;
         }
         else
@@ -51,7 +58,9 @@ void RecordedFrameSource::run(FrameSink& sink)
             if (stopRequested)
                 break;
         }
-        sink.frameArrived(std::make_shared<FrameData>(records));
+        auto frame = std::make_shared<FrameData>();
+        recording->copyFrame(i, *frame);
+        sink.frameArrived(std::move(frame));
     }
     sink.sourceDisconnected();
 }
