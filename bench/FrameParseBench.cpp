@@ -1,4 +1,5 @@
 #include "tracking/leap/FrameParser.h"
+#include "tracking/leap/LiveMessageReader.h"
 
 #include <benchmark/benchmark.h>
 #include <simdjson.h>
@@ -42,3 +43,29 @@ static void BM_FrameParse(benchmark::State& state)
     state.counters["gestures"] = static_cast<double>(frame.gestures.size());
 }
 BENCHMARK(BM_FrameParse);
+
+/** The live source's reading of one message of each kind: a frame, a device
+    event and the version object. */
+static void BM_LiveMessageRead(benchmark::State& state)
+{
+    const std::string frameText = serviceFrameText();
+    const std::string messages[] = {
+        frameText,
+        R"({"event":{"type":"deviceEvent","state":{"attached":true,"streaming":true,)"
+        R"("id":"LP22965198302","type":"Peripheral"}}})",
+        R"({"serviceVersion":"2.3.1+33747","version":6})"};
+    const std::string& message = messages[state.range(0)];
+    if (message.empty())
+    {
+        state.SkipWithError("wave.json not readable");
+        return;
+    }
+    Leap::LiveMessageReader reader;
+    Leap::FrameData frame;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(reader.read(message, frame));
+    state.SetLabel(state.range(0) == 0   ? "frame"
+                   : state.range(0) == 1 ? "device event"
+                                         : "version");
+}
+BENCHMARK(BM_LiveMessageRead)->DenseRange(0, 2);
