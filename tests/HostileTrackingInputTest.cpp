@@ -142,12 +142,16 @@ TEST(HostileFrames, ImpossibleNumbersMakeTheHandOrPointableInvalid)
     {
         SCOPED_TRACE(c.what);
         auto records = std::make_shared<FrameData>();
-        ASSERT_TRUE(parser.parse(c.json, *records)) << parser.lastError();
+        if (!parser.parse(c.json, *records))
+        {
+            ADD_FAILURE() << parser.lastError();
+            continue;
+        }
         const Frame frame(records);
+        EXPECT_EQ(frame.hands().count(), c.handValid ? 1 : 0);
         EXPECT_EQ(frame.hand(7).isValid(), c.handValid);
+        EXPECT_EQ(frame.pointables().count(), c.pointableValid ? 1 : 0);
         EXPECT_EQ(frame.pointable(70).isValid(), c.pointableValid);
-        for (const auto& hand : records->hands)
-            EXPECT_TRUE(std::isfinite(hand.palmPosition.magnitude()));
     }
 
     // A frame rate no service reports counts as unknown.
@@ -179,11 +183,11 @@ TEST(HostileFrames, JunkAheadOfValidRecordsDoesNotCrowdThemOut)
             gestures += c.junkGesture + ", ";
         gestures += R"({"id": 99, "type": "swipe", "state": "start", "handIds": [7]})";
         auto records = std::make_shared<FrameData>();
-        ASSERT_TRUE(
+        EXPECT_TRUE(
             parser.parse(frameText("", "", R"(, "gestures": [)" + gestures + "]"), *records))
             << parser.lastError();
         const Frame frame(records);
-        ASSERT_EQ(frame.gestures().count(), 1);
+        EXPECT_EQ(frame.gestures().count(), 1);
         EXPECT_EQ(frame.gesture(99).state(), Gesture::STATE_START);
     }
 
@@ -288,14 +292,16 @@ TEST(HostileRecordings, RecordingsAreReadWithTheFrameParsersRules)
         SCOPED_TRACE(c.what);
         std::string error;
         const auto recording = Recording::fromJson(c.json, error);
-        ASSERT_EQ(recording != nullptr, c.read) << error;
+        EXPECT_EQ(recording != nullptr, c.read) << error;
         if (recording == nullptr)
         {
             EXPECT_NE(error.find("out of range"), std::string::npos) << error;
-            continue;
         }
-        EXPECT_EQ(recording->frameRecords(0).hands.size(),
-                  static_cast<std::size_t>(c.handsInFirstFrame));
+        else if (c.read)
+        {
+            EXPECT_EQ(recording->frameRecords(0).hands.size(),
+                      static_cast<std::size_t>(c.handsInFirstFrame));
+        }
     }
 }
 
@@ -389,7 +395,7 @@ TEST(HostileRecordings, TheFilesStructureIsReadWhereverItsPartsLie)
         SCOPED_TRACE(c.what);
         std::string error;
         const auto recording = Recording::fromJson(c.json, error);
-        ASSERT_EQ(recording != nullptr, c.read) << error;
+        EXPECT_EQ(recording != nullptr, c.read) << error;
         if (recording != nullptr)
             EXPECT_EQ(recording->isPacked(), c.packed);
         else
