@@ -31,16 +31,21 @@ bool fail(std::string& error, std::string_view key, const char* what)
     return false;
 }
 
+/** Beyond a float's range a value counts as infinite, which the records'
+    plausibility check then refuses. */
+float toFloat(double number) noexcept
+{
+    constexpr double largest = std::numeric_limits<float>::max();
+    return std::fabs(number) <= largest ? static_cast<float>(number)
+                                        : std::numeric_limits<float>::infinity();
+}
+
 bool readFloat(std::string_view key, const element& value, float& out, std::string& error)
 {
     double number = 0.0;
     if (value.get_double().get(number) != simdjson::SUCCESS)
         return fail(error, key, "expected a number");
-    // Beyond a float's range the value counts as infinite, which the records'
-    // plausibility check then refuses.
-    constexpr double largest = std::numeric_limits<float>::max();
-    out = number >= -largest && number <= largest ? static_cast<float>(number)
-                                                  : std::numeric_limits<float>::infinity();
+    out = toFloat(number);
     return true;
 }
 
@@ -91,19 +96,14 @@ bool readBool(std::string_view key, const element& value, bool& out, std::string
 bool readVector(std::string_view key, const element& value, Vector& out, std::string& error)
 {
     simdjson::dom::array items;
-    if (value.get_array().get(items) != simdjson::SUCCESS)
-        return fail(error, key, "expected an array of three numbers");
-    float xyz[3] = {};
+    double xyz[3] = {};
     std::size_t n = 0;
-    for (element item : items)
-    {
-        if (n == 3 || !readFloat(key, item, xyz[n], error))
-            return fail(error, key, "expected an array of three numbers");
-        ++n;
-    }
-    if (n != 3)
+    if (value.get_array().get(items) != simdjson::SUCCESS || items.size() != 3)
         return fail(error, key, "expected an array of three numbers");
-    out = {xyz[0], xyz[1], xyz[2]};
+    for (element item : items)
+        if (item.get_double().get(xyz[n++]) != simdjson::SUCCESS)
+            return fail(error, key, "expected an array of three numbers");
+    out = {toFloat(xyz[0]), toFloat(xyz[1]), toFloat(xyz[2])};
     return true;
 }
 
@@ -199,11 +199,11 @@ bool isFinite(const Vector& v) noexcept
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
 
-/** Within limit on every axis and in length; false for anything not finite. */
+/** No longer than limit; false for anything not finite (whose square is
+    infinite or not a number, as is the square of anything too large). */
 bool isWithin(const Vector& v, float limit) noexcept
 {
-    return std::fabs(v.x) <= limit && std::fabs(v.y) <= limit && std::fabs(v.z) <= limit &&
-           v.magnitudeSquared() <= limit * limit;
+    return v.magnitudeSquared() <= limit * limit;
 }
 
 bool isPosition(const Vector& v) noexcept
