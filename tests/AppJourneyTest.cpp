@@ -173,6 +173,62 @@ TEST_F(AppJourneyTest, AProfileOnTheCommandLineTurnsTheClosedHandIntoAKey)
     EXPECT_EQ(app.waitForExit(10000), 0) << app.getErrorOutput();
 }
 
+TEST_F(AppJourneyTest, EndingTheProgramWhileTheHandIsClosedReleasesTheKey)
+{
+    test::X11TestClient observer;
+    ASSERT_TRUE(observer.isOpen());
+    const int keyA = observer.keycode(XK_a);
+    const auto profile = writeProfile("closed", keyA);
+
+    LoopbackTrackingServer service;
+    juce::StringPairArray settings;
+    settings.set("trackingServiceAddress", service.getAddress());
+    settings.set("hideWindowAtStartup", "1");
+    settings.set("firstLaunch", "0");
+    home.writeSettings(settings);
+
+    // The service stops sending right after the first fist: the key stays down
+    // until the program ends.
+    const std::int64_t closedAt = 12440132937;
+    std::vector<LoopbackTrackingServer::RecordedFrame> untilClosed;
+    for (const auto& frame : grab())
+        if (frame.timestamp <= closedAt + 50000)
+            untilClosed.push_back(frame);
+
+    for (const bool bySignal : {true, false})
+    {
+        SCOPED_TRACE(bySignal ? "terminated" : "quit from the menu key");
+        KorvanaProcess app(home, {profile.getFullPathName()});
+        ASSERT_TRUE(waitUntilStarted()) << app.getErrorOutput();
+        juce::Thread::sleep(500);
+
+        XAutoRepeatOff(observer.display);
+        XSetInputFocus(observer.display, observer.window, RevertToPointerRoot, CurrentTime);
+        observer.takeEvents();
+        service.send(LoopbackTrackingServer::versionMessage());
+        service.send(LoopbackTrackingServer::deviceEvent(true, true));
+        service.sendFrames(untilClosed, true);
+        ASSERT_TRUE(test::waitUntil([&] { return observer.isKeyDown(keyA); }, 10000));
+
+        if (bySignal)
+        {
+            app.terminate();
+        }
+        else
+        {
+            // Ctrl+Q reaches the program through its (hidden) window's key mappings
+            // only when shown: show it with a second start, then quit.
+            KorvanaProcess(home, {}).waitForExit(10000);
+            const auto window = app.waitForWindow("^Korvana - ");
+            ASSERT_NE(window, 0u);
+            test::pressKeys(window, "ctrl+q");
+        }
+        EXPECT_EQ(app.waitForExit(15000), 0) << app.getErrorOutput();
+        EXPECT_FALSE(observer.isKeyDown(keyA));
+        XAutoRepeatOn(observer.display);
+    }
+}
+
 TEST_F(AppJourneyTest, SavingAndTheQuestionBeforeQuitting)
 {
     const auto profile = writeProfile("racing", 38);
