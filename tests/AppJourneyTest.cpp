@@ -104,7 +104,10 @@ TEST_F(AppJourneyTest, FirstStartShowsTheWindowWithTheBannerUntilFramesFlow)
     const auto window = app.waitForWindow("^Korvana - ");
     ASSERT_NE(window, 0u) << app.getErrorOutput();
     EXPECT_EQ(test::windowName(window), "Korvana - untitled");
-    EXPECT_EQ(app.visibleWindowNames().size(), 1) << app.visibleWindowNames().joinIntoString(", ");
+    // The first start opens the help beside the window.
+    const auto help = app.waitForWindow("^Korvana Help$");
+    EXPECT_NE(help, 0u) << app.visibleWindowNames().joinIntoString(", ");
+    test::saveScreenshot("first-start-help");
 
     EXPECT_TRUE(test::waitUntil([&] { return bannerShows(window); }, 10000));
     test::saveScreenshot("main-window-not-connected");

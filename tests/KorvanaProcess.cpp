@@ -168,7 +168,7 @@ unsigned long KorvanaProcess::waitForWindow(const juce::String& namePattern, int
             for (const auto& id : ids)
             {
                 const auto candidate = (unsigned long)id.trim().getLargeIntValue();
-                if (candidate != 0 &&
+                if (candidate != 0 && isOwnWindow(candidate) &&
                     std::regex_search(windowName(candidate).toStdString(), pattern))
                 {
                     found = candidate;
@@ -181,6 +181,12 @@ unsigned long KorvanaProcess::waitForWindow(const juce::String& namePattern, int
     return found;
 }
 
+bool KorvanaProcess::isOwnWindow(unsigned long window) const
+{
+    // The help browser's web view runs in a child process with windows of its own.
+    return xdotool({"getwindowpid", juce::String((juce::int64)window)}).getIntValue() == pid;
+}
+
 juce::StringArray KorvanaProcess::visibleWindowNames()
 {
     juce::StringArray names;
@@ -188,9 +194,10 @@ juce::StringArray KorvanaProcess::visibleWindowNames()
         return names;
     for (const auto& id : juce::StringArray::fromLines(
              xdotool({"search", "--onlyvisible", "--pid", juce::String(pid), "--name", "."})))
-        if (id.trim().isNotEmpty())
+        if (const auto window = (unsigned long)id.trim().getLargeIntValue();
+            window != 0 && isOwnWindow(window))
         {
-            const auto name = windowName((unsigned long)id.trim().getLargeIntValue());
+            const auto name = windowName(window);
             if (name.isNotEmpty()) // the hint bubbles have none
                 names.add(name);
         }

@@ -58,6 +58,8 @@ public:
     juce::StringArray visibleWindowNames();
 
 private:
+    bool isOwnWindow(unsigned long window) const;
+
     pid_t pid = -1;
     int exitStatus = -1;
     juce::File errorFile;

@@ -8,8 +8,13 @@
 #include "app/ApplicationPreferences.h"
 #include "app/CommandCatalogue.h"
 #include "app/CommandLine.h"
+#include "app/HelpBrowserComponent.h"
+#include "app/HelpLinks.h"
 #include "app/MainWindow.h"
+#include "app/ResourceLocations.h"
 #include "app/StoredPreferences.h"
+#include "app/SysTray.h"
+#include "app/SysTrayHost.h"
 #include "app/TerminationWatcher.h"
 #include "document/KorvanaDocument.h"
 #include "editors/AboutComponent.h"
@@ -38,9 +43,43 @@ juce::String withProduct(const char* text)
 }
 } // namespace
 
+/** What the tray icon asks of the application, and where the hint bubbles learn
+    that the icon moved. */
+class KorvanaApplication::TrayHost : public SysTrayHost, public juce::ChangeListener
+{
+public:
+    explicit TrayHost(KorvanaApplication& applicationToUse)
+        : application(applicationToUse)
+    {
+    }
+
+    void showMainWindow() override { application.showMainWindow(); }
+    void toggleMainWindow() override { application.toggleMainWindow(); }
+    bool isMainWindowVisible() override { return application.isMainWindowVisible(); }
+    void toggleActionsDisabled() override { application.toggleActionsDisabled(); }
+    bool areActionsDisabled() override
+    {
+        return application.systemEvents != nullptr &&
+               application.systemEvents->areActionsDisabled();
+    }
+    void quit() override { application.systemRequestedQuit(); }
+
+    void changeListenerCallback(juce::ChangeBroadcaster*) override
+    {
+        application.controllerDisconnected.iconMoved();
+        application.clickForOptions.iconMoved();
+    }
+
+private:
+    KorvanaApplication& application;
+};
+
 KorvanaApplication::KorvanaApplication()
     : hotKeys(std::make_unique<HotKeyRegistry>(*this))
+    , trayHost(std::make_unique<TrayHost>(*this))
+    , sysTray(std::make_unique<SysTray>(*trayHost))
 {
+    sysTray->addChangeListener(trayHost.get());
 }
 
 KorvanaApplication::~KorvanaApplication() = default;
@@ -64,6 +103,7 @@ void KorvanaApplication::initialise(const juce::String&)
 
     preferences = std::make_unique<ApplicationPreferences>();
     connectToTrackingService();
+    loadTranslation();
 
     menuNames = {juce::translate("File"), juce::translate("Edit"), juce::translate("View"),
                  juce::translate("Help")};
@@ -196,13 +236,59 @@ void KorvanaApplication::connectToTrackingService()
     controller.setFrameSource(std::make_unique<Leap::LiveFrameSource>(options));
 }
 
+void KorvanaApplication::loadTranslation()
+{
+    if (getGuiLanguage() != ApplicationPreferences::korean)
+        return;
+    // A missing table leaves the interface in English.
+    const auto table = ResourceLocations().getKoreanTranslation();
+    if (table.existsAsFile())
+        juce::LocalisedStrings::setCurrentMappings(new juce::LocalisedStrings(table, false));
+}
+
+void KorvanaApplication::createHelp()
+{
+    const ResourceLocations resources;
+    const int language = getGuiLanguage();
+    helpLinks = std::make_unique<HelpLinks>(resources.getHelpIndexUrl(language),
+                                            [this](const juce::URL& page)
+                                            {
+                                                if (helpBrowser != nullptr)
+                                                    helpBrowser->goToURL(page);
+                                                showHelp();
+                                            });
+
+    auto* window = mainWindow.get();
+    auto help = std::make_unique<HelpBrowserComponent>(resources.getHelpIndexUrl(language));
+    helpBrowser = help.get();
+    helpDialog = std::make_unique<KorvanaDialog>(help.release(), window, 960, 720, dialogButtons);
+    helpDialog->setName(withProduct("{product} Help"));
+
+    releaseNotesDialog = std::make_unique<KorvanaDialog>(
+        new HelpBrowserComponent(resources.getReleaseNotesUrl()), window, 960, 600, dialogButtons);
+    releaseNotesDialog->setName(withProduct("{product} Release Notes"));
+
+    // The help windows grow and shrink in height only, never below 400 pixels.
+    for (auto* dialog : {helpDialog.get(), releaseNotesDialog.get()})
+        dialog->allowHeightChange(400);
+}
+
 void KorvanaApplication::createDialogs()
 {
-    auto* window = mainWindow.get();
-    aboutDialog = std::make_unique<KorvanaDialog>(
-        new AboutComponent(juce::translate("Korvana help"), juce::URL("https://korvana.invalid/"),
-                           {}),
-        window, 0, 0, dialogButtons);
+    createHelp();
+
+    const auto website = helpLinks->getWebsiteUrl();
+    const auto linkText = website.getScheme().startsWith("http")
+                              ? website.toString(false)
+                              : withProduct("{product} help and documentation");
+    aboutDialog =
+        std::make_unique<KorvanaDialog>(new AboutComponent(linkText, website,
+                                                           [this](const juce::URL& address)
+                                                           {
+                                                               if (helpLinks != nullptr)
+                                                                   helpLinks->open(address);
+                                                           }),
+                                        mainWindow.get(), 0, 0, dialogButtons);
     aboutDialog->setName(withProduct("About {product}"));
 }
 
@@ -268,6 +354,8 @@ void KorvanaApplication::shutdown()
     if (leapHandler != nullptr)
         leapHandler->removeControllerStateListener(this);
 
+    helpBrowser = nullptr;
+    helpLinks = nullptr;
     aboutDialog = nullptr;
     preferencesDialog = nullptr;
     documentSettingsDialog = nullptr;
@@ -350,6 +438,13 @@ void KorvanaApplication::showHelp()
 bool KorvanaApplication::isMainWindowVisible() const
 {
     return mainWindow != nullptr && mainWindow->isVisible();
+}
+
+void KorvanaApplication::toggleActionsDisabled()
+{
+    if (systemEvents != nullptr)
+        systemEvents->toggleActionsDisabled();
+    applicationCommandListChanged();
 }
 
 void KorvanaApplication::showDialog(KorvanaDialog* dialog, bool giveFocus)
@@ -468,9 +563,7 @@ void KorvanaApplication::hotKeyPressed(int id)
 {
     if (id == 1)
     {
-        if (systemEvents != nullptr)
-            systemEvents->toggleActionsDisabled();
-        applicationCommandListChanged();
+        toggleActionsDisabled();
         return;
     }
     if (leapHandler == nullptr)
@@ -553,7 +646,9 @@ void KorvanaApplication::getAllCommands(juce::Array<juce::CommandID>& commands)
 
 void KorvanaApplication::getCommandInfo(juce::CommandID id, juce::ApplicationCommandInfo& info)
 {
-    if (!CommandCatalogue::describe(id, info, menuNames, {}))
+    if (!CommandCatalogue::describe(id, info, menuNames,
+                                    helpLinks != nullptr ? helpLinks->getConfigRepositoryHostName()
+                                                         : juce::String()))
         return;
 
     auto* settings = preferences != nullptr ? &preferences->getSettings() : nullptr;

@@ -4,6 +4,7 @@
 #include "actions/SystemEventsHost.h"
 #include "app/HintBubble.h"
 #include "app/InstanceChannel.h"
+#include "app/LoginItem.h"
 #include "document/DocumentHost.h"
 #include "gestures/GestureHandler.h"
 #include "gestures/GestureQueue.h"
@@ -18,6 +19,8 @@ namespace korvana
 {
 
 class ApplicationPreferences;
+class HelpBrowserComponent;
+class HelpLinks;
 class HotKeyRegistry;
 class KorvanaDialog;
 class KorvanaDocument;
@@ -25,6 +28,7 @@ class KorvanaLookAndFeel;
 class LeapHandler;
 class LeapHandlerModeControl;
 class MainWindow;
+class SysTray;
 class SystemEvents;
 class TerminationWatcher;
 
@@ -98,6 +102,9 @@ public:
     void showMainWindow();
     void toggleMainWindow();
     void showHelp();
+    bool isMainWindowVisible() const;
+    /** The executor's disabled state flips; titles and ticks follow. */
+    void toggleActionsDisabled();
 
     int getGuiLanguage();
     juce::String getGuiLanguageName();
@@ -110,15 +117,20 @@ public:
     LeapHandler* getLeapHandler() const noexcept { return leapHandler.get(); }
     MainWindow* getMainWindow() const noexcept { return mainWindow.get(); }
     HotKeyRegistry& getHotKeys() noexcept { return *hotKeys; }
+    SysTray* getSysTray() const noexcept { return sysTray.get(); }
+    LoginItem& getLoginItem() noexcept { return loginItem; }
     juce::TooltipWindow& getTooltipWindow() noexcept { return tooltipWindow; }
 
 private:
+    class TrayHost;
+
+    void loadTranslation();
     void createDialogs();
+    void createHelp();
     void connectToTrackingService();
     void openFromCommandLine(const juce::StringArray& arguments, bool reportProblems);
     void refreshTitle();
     void stopGestureProcessing();
-    bool isMainWindowVisible() const;
     void showDialog(KorvanaDialog* dialog, bool giveFocus);
 
     std::unique_ptr<ApplicationPreferences> preferences;
@@ -134,10 +146,15 @@ private:
     std::unique_ptr<KorvanaDialog> aboutDialog, preferencesDialog, documentSettingsDialog,
         helpDialog, releaseNotesDialog;
     std::unique_ptr<HotKeyRegistry> hotKeys;
+    std::unique_ptr<TrayHost> trayHost;
+    std::unique_ptr<SysTray> sysTray;
     juce::TooltipWindow tooltipWindow{nullptr, 700};
+    LoginItem loginItem;
     ControllerDisconnectedComponent controllerDisconnected;
     ClickForOptionsComponent clickForOptions;
     InstanceChannel instanceChannel;
+    std::unique_ptr<HelpLinks> helpLinks;
+    HelpBrowserComponent* helpBrowser = nullptr; // inside helpDialog
     std::unique_ptr<TerminationWatcher> terminationWatcher;
     std::unique_ptr<juce::ApplicationCommandManager> commandManager;
     std::atomic<bool> listeningToController{false};

@@ -3,14 +3,46 @@
 #include "app/InstanceChannel.h"
 #include "app/KorvanaApplication.h"
 
+#include <csignal>
 #include <cstring>
 #include <iostream>
+#include <sys/prctl.h>
+#include <unistd.h>
 
 namespace
 {
 juce::JUCEApplicationBase* createKorvanaApplication()
 {
     return new korvana::KorvanaApplication();
+}
+
+extern "C" void webViewSignalled(int, siginfo_t* info, void*)
+{
+    // The program ending its web view: leave as if asked to quit.
+    if (info != nullptr && info->si_pid == getppid())
+        _exit(0);
+}
+
+/** The help browser's web view runs in a child process that JUCE's side only
+    copes with while it lives and ends in an orderly way: a web view killed from
+    outside (Ctrl+C in the terminal, the session ending) would leave the program
+    unable to close its help window. So the child ignores such signals, ends when
+    the program asks (or when it goes), and never outlives it. */
+void prepareWebViewProcess()
+{
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() == 1)
+        _exit(0);
+
+    struct sigaction fromProgram
+    {
+    };
+    fromProgram.sa_sigaction = webViewSignalled;
+    fromProgram.sa_flags = SA_SIGINFO;
+    sigemptyset(&fromProgram.sa_mask);
+    sigaction(SIGTERM, &fromProgram, nullptr);
+    std::signal(SIGINT, SIG_IGN);
+    std::signal(SIGHUP, SIG_IGN);
 }
 } // namespace
 
@@ -21,7 +53,10 @@ int main(int argc, char* argv[])
     // The help browser runs its web view in a child process started from this
     // executable; JUCE recognises it by its first argument.
     if (argc >= 2 && std::strcmp(argv[1], "--juce-gtkwebkitfork-child") == 0)
+    {
+        prepareWebViewProcess();
         return juce::JUCEApplicationBase::main(argc, const_cast<const char**>(argv));
+    }
 
     juce::StringArray arguments;
     for (int i = 1; i < argc; ++i)

@@ -1,6 +1,6 @@
 #include "editors/AboutComponent.h"
 
-#include "editors/KorvanaArtwork.h"
+#include "app/KorvanaIcon.h"
 
 namespace korvana
 {
@@ -70,13 +70,33 @@ juce::String AboutComponent::getMakerName()
     return juce::translate("The Korvana Project");
 }
 
+juce::Image AboutComponent::renderBanner(int width, int height)
+{
+    juce::Image image(juce::Image::ARGB, width, height, true);
+    juce::Graphics g(image);
+
+    const float h = float(height);
+    const juce::Rectangle<float> tile(h * 0.06f, h * 0.06f, h * 0.88f, h * 0.88f);
+    KorvanaIcon::draw(g, tile);
+
+    // The word alone: the banner is shown small, where a second line could not be read.
+    const float textLeft = tile.getRight() + h * 0.28f;
+    juce::Font word(juce::Font::getDefaultSansSerifFontName(), h * 0.62f, juce::Font::bold);
+    word.setExtraKerningFactor(0.12f);
+    g.setColour(juce::Colours::white);
+    g.setFont(word);
+    g.drawText("KORVANA", juce::Rectangle<float>(textLeft, 0.0f, float(width) - textLeft, h),
+               juce::Justification::centredLeft, false);
+    return image;
+}
+
 juce::Image AboutComponent::getBanner()
 {
     constexpr juce::int64 bannerHash = 0x4b76726e42616e72; // "KvrnBanr"
     auto image = juce::ImageCache::getFromHashCode(bannerHash);
     if (image.isNull())
     {
-        image = KorvanaArtwork::renderBanner(927, 128);
+        image = renderBanner(927, 128);
         juce::ImageCache::addImageToCache(image, bannerHash);
     }
     return image;

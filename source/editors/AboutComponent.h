@@ -23,6 +23,8 @@ public:
 
     /** The product banner, 927 x 128 with alpha, drawn once and kept in the image cache. */
     static juce::Image getBanner();
+    /** The program's icon and the word "Korvana" on a transparent background. */
+    static juce::Image renderBanner(int width, int height);
 
     static juce::String getCopyrightNotice();
     static juce::String getMakerName();

@@ -45,10 +45,23 @@ KorvanaDialog::KorvanaDialog(juce::Component* content, juce::Component* relative
     addKeyListener(this);
     setWantsKeyboardFocus(false);
 
+    keepHiddenUntilShown();
+}
+
+void KorvanaDialog::keepHiddenUntilShown()
+{
     // Recreating the native window (title bar, resizability) maps it on X11 although
     // the component is hidden; a dialog starts hidden.
     if (auto* peer = getPeer())
         peer->setVisible(isVisible());
+}
+
+void KorvanaDialog::allowHeightChange(int minHeight)
+{
+    const int width = getWidth();
+    setResizable(true, false);
+    setResizeLimits(width, juce::jmin(minHeight, getHeight()), width, 16384);
+    keepHiddenUntilShown();
 }
 
 KorvanaDialog::~KorvanaDialog()

@@ -23,6 +23,9 @@ public:
 
     void closeButtonPressed() override;
 
+    /** Lets the user change the height, not below minHeight; the width stays. */
+    void allowHeightChange(int minHeight);
+
     // KeyListener, on the dialog itself: keys its controls did not use arrive here.
     bool keyPressed(const juce::KeyPress& key, juce::Component* originatingComponent) override;
     bool keyStateChanged(bool isKeyDown, juce::Component* originatingComponent) override;
@@ -30,6 +33,7 @@ public:
     using juce::DocumentWindow::keyStateChanged;
 
 private:
+    void keepHiddenUntilShown();
     void handleMessage(const juce::Message& message) override;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(KorvanaDialog)
