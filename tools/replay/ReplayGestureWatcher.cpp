@@ -40,6 +40,12 @@ const char* ReplayGestureWatcher::stateName(int state) noexcept
     }
 }
 
+std::vector<GestureScore::Detection> ReplayGestureWatcher::getStoppedGestures() const
+{
+    std::lock_guard<std::mutex> l(lock);
+    return stopped.detections();
+}
+
 void ReplayGestureWatcher::onFrame(const Leap::Controller& controller)
 {
     ++frames;
@@ -47,6 +53,10 @@ void ReplayGestureWatcher::onFrame(const Leap::Controller& controller)
     const auto& records = frame.records();
     if (records == nullptr)
         return;
+    {
+        std::lock_guard<std::mutex> l(lock);
+        stopped.add(*records);
+    }
     for (const auto& gesture : records->gestures)
     {
         std::string hands;

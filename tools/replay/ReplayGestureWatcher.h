@@ -1,10 +1,13 @@
 #pragma once
 
+#include "GestureScore.h"
 #include "ReplayOutput.h"
 
 #include "tracking/leap/Controller.h"
 
 #include <atomic>
+#include <mutex>
+#include <vector>
 
 namespace korvana
 {
@@ -20,6 +23,8 @@ public:
     void onFrame(const Leap::Controller& controller) override;
 
     long getFrameCount() const noexcept { return frames.load(); }
+    /** The gestures that stopped in the frames seen so far. */
+    std::vector<GestureScore::Detection> getStoppedGestures() const;
 
     static const char* typeName(int type) noexcept;
     static const char* stateName(int state) noexcept;
@@ -27,6 +32,8 @@ public:
 private:
     ReplayOutput& output;
     std::atomic<long> frames{0};
+    mutable std::mutex lock;
+    GestureScore::Collector stopped;
 };
 
 } // namespace korvana

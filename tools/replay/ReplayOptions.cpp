@@ -46,6 +46,8 @@ bool readPrint(const std::string& text, int& bits)
             bits |= ReplayOptions::printEvents;
         else if (kind == "input")
             bits |= ReplayOptions::printInput;
+        else if (kind == "score")
+            bits |= ReplayOptions::printScore;
         else
             return false;
     }
@@ -91,11 +93,22 @@ bool ReplayOptions::parse(const std::vector<std::string>& args, ReplayOptions& o
             if (!value(v))
                 return false;
             if (!readPrint(v, o.print))
-                return (error = "--print takes gestures, events and input, separated by commas"),
+                return (error = "--print takes gestures, events, input and score, separated by "
+                                "commas"),
                        false;
         }
         else if (arg == "--ignore-recorded-gestures")
             o.ignoreRecordedGestures = true;
+        else if (arg == "--score")
+            o.score = true;
+        else if (arg == "--gesture-settings")
+        {
+            if (!value(v))
+                return false;
+            if (v != "service" && v != "application")
+                return (error = "--gesture-settings is service or application"), false;
+            o.serviceGestureSettings = v == "service";
+        }
         else if (arg == "--inject")
             o.inject = true;
         else if (arg == "--speed")
@@ -172,6 +185,10 @@ bool ReplayOptions::parse(const std::vector<std::string>& args, ReplayOptions& o
             return (error = "--duration applies to --live only"), false;
         if (o.live && o.ignoreRecordedGestures)
             return (error = "--ignore-recorded-gestures applies to recordings only"), false;
+        if (o.live && o.score)
+            return (error = "--score applies to recordings only"), false;
+        if ((o.print & printScore) != 0 && !o.score)
+            return (error = "--print score needs --score"), false;
     }
     out = o;
     return true;
@@ -181,8 +198,13 @@ const char* ReplayOptions::usage()
 {
     return "usage: korvana-replay RECORDING.json | --live [ws://HOST:PORT/PATH]\n"
            "  --profile FILE.kvn           bindings to use (default: the default bindings)\n"
-           "  --print gestures,events,input  JSON lines to print on standard output\n"
+           "  --print gestures,events,input,score  JSON lines to print on standard output\n"
            "  --ignore-recorded-gestures   recognise gestures instead of the file's own\n"
+           "  --gesture-settings service|application\n"
+           "                               recogniser thresholds: the tracking service's\n"
+           "                               defaults or the application's (default)\n"
+           "  --score                      recognise the gestures and compare them with the\n"
+           "                               file's own: recall and extras per type\n"
            "  --speed realtime|max         pace of a recording (default max)\n"
            "  --duration SECONDS           with --live: stop after this long\n"
            "  --hand-rule 1-7              hand assignment rule (default 2)\n"

@@ -16,7 +16,8 @@ struct ReplayOptions
     {
         printGestures = 1,
         printEvents = 2,
-        printInput = 4
+        printInput = 4,
+        printScore = 8
     };
 
     std::string recording;   // a recording file, or
@@ -29,6 +30,12 @@ struct ReplayOptions
     bool inject = false;        // send the input to the X server
     double durationSeconds = 0; // live only: stop after this long (0: until interrupted)
     bool help = false;
+    /** Compare the recognised gestures with the recording's own (implies
+        ignoreRecordedGestures). */
+    bool score = false;
+    /** The recogniser's thresholds: the tracking service's defaults (true), with
+        which the recordings were made, or the values the application sets. */
+    bool serviceGestureSettings = false;
 
     std::optional<int> handRule;                  // 1 to 7
     std::optional<double> minimalIntervalSeconds; // 0 to 10

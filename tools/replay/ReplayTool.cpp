@@ -1,5 +1,6 @@
 #include "ReplayTool.h"
 
+#include "GestureScore.h"
 #include "ReplayEventWatcher.h"
 #include "ReplayGestureWatcher.h"
 #include "ReplayInputPlatform.h"
@@ -66,7 +67,14 @@ int ReplayTool::run(const std::vector<std::string>& args, std::ostream& out, std
         recording = Leap::Recording::load(options.recording, error);
         if (recording == nullptr)
             return fail(err, "cannot read the recording " + options.recording + ": " + error, 1);
+        if (options.score && !recording->hasGestures())
+            return fail(err,
+                        "--score: the recording " + options.recording +
+                            " holds no gestures of the tracking service to compare with",
+                        1);
     }
+    if (options.score)
+        options.ignoreRecordedGestures = true;
 
     Leap::LiveFrameSource::Options liveOptions;
     if (options.live && !options.liveAddress.empty())
@@ -130,6 +138,14 @@ int ReplayTool::run(const std::vector<std::string>& args, std::ostream& out, std
     queue.addProcessor(&events);
 
     auto& controller = leap->getController();
+    if (options.serviceGestureSettings)
+    {
+        // The service keeps its own defaults: it refuses the values the
+        // application sets when it connects.
+        auto config = controller.config();
+        for (int key = 0; key < Leap::Config::numKeys; ++key)
+            config.setRefused(Leap::Config::keyName(static_cast<Leap::Config::Key>(key)), true);
+    }
     ReplayGestureWatcher gestures(output);
     controller.addListener(gestures);
     handler.start();
@@ -186,6 +202,23 @@ int ReplayTool::run(const std::vector<std::string>& args, std::ostream& out, std
     handler.stop();
     executor.reset(); // releases whatever is still held
     document.removeDocumentListener(leap.get());
+
+    if (options.score)
+    {
+        GestureScore::Collector service;
+        for (int i = 0; i < recording->frameCount(); ++i)
+            service.add(recording->frameRecords(i));
+        const auto rows = GestureScore::compare(service.detections(), gestures.getStoppedGestures(),
+                                                service.firstTimestamp());
+        const std::string settings = options.serviceGestureSettings ? "service" : "application";
+        if ((options.print & ReplayOptions::printScore) != 0)
+            out << GestureScore::formatJson(rows, options.recording, settings) << '\n';
+        else
+            out << GestureScore::formatTable(rows, options.recording + ", " + settings +
+                                                       " gesture settings: recognised gestures "
+                                                       "against the recording's own");
+        out.flush();
+    }
 
     err << "korvana-replay: " << gestures.getFrameCount() << " frames, "
         << output.getCount(ReplayOutput::gestures) << " controller gestures, "
