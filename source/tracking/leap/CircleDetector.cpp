@@ -1,5 +1,7 @@
 #include "tracking/leap/CircleDetector.h"
 
+#include "tracking/leap/Elapsed.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -9,154 +11,231 @@ namespace Leap
 namespace
 {
 constexpr float twoPi = 6.2831853f;
-/** Slower tips (mm/s) do not update the direction of movement. */
-constexpr float minTurningSpeed = 30.0f;
-/** A larger turn between two movements (radians) is a corner, not a circle. */
-constexpr float maxTurnPerStep = 1.05f;
-/** A circle ends when the tip has not moved for this long (microseconds). */
-constexpr std::int64_t restTimeout = 150000;
-/** The furthest tip of a circle may lie this many times as far from the middle
-    as the nearest (an arc short of a full turn has its middle off centre). */
-constexpr float maxRoundness = 3.0f;
-/** Turning back by more than this (radians) from the largest arc ends a circle. */
-constexpr float maxTurnBack = 0.5f;
+/** Only this much of the path is searched for an arc (microseconds); a slow
+    circle of one turn a second sweeps MinArc well within it. */
+constexpr std::int64_t searchSpan = 1200000;
+/** The path is searched again once the tip has moved this far (mm). */
+constexpr double searchStep = 0.5;
+/** The shortest stretch searched, as a share of the path MinArc takes at MinRadius. */
+constexpr float shortestStretch = 0.8f;
+/** Each longer stretch searched is this many times as long. */
+constexpr float stretchGrowth = 1.3f;
+/** A stretch is fitted only when it encloses a good share of the area a circle
+    of its length would (4 pi area / perimeter^2, the chord closing the arc): a
+    cheap test that leaves out straight, zigzag and thinly looping paths. */
+constexpr float minRoundness = 0.55f;
+/** Fits tried per frame at most. */
+constexpr int maxFitsPerFrame = 3;
+/** Largest root mean square distance from the circle, relative to its radius.
+    Real circles are loose spirals, so this is generous. */
+constexpr float maxResidual = 0.25f;
+/** Largest root mean square distance from the circle's plane, relative to its radius. */
+constexpr float maxFlatness = 0.5f;
+/** Wider arcs are the arm sweeping rather than a finger circling (mm), unless
+    MinRadius asks for wide circles. */
+constexpr float widestRadius = 50.0f;
+/** A hand whose palm turned by more than this (cosine of 15 degrees) while the
+    tip swept its arc turned as a whole: the tip's arc is the hand's turn. */
+constexpr float minHandTurnCosine = 0.966f;
+/** While following, the tip counts as going round as long as it stays within
+    this many radii of the centre. */
+constexpr float followReach = 1.7f;
+/** A circle stops when it has not grown for longer than this (microseconds). */
+constexpr std::int64_t stopAfter = 200000;
 } // namespace
 
 void CircleDetector::reset() noexcept
 {
-    *this = CircleDetector();
-}
-
-void CircleDetector::restart(std::int64_t time, Vector tip) noexcept
-{
+    next = count = 0;
+    lengthAtSearch = 0.0;
     active = false;
-    axis = positionSum = Vector{};
-    arc = maxArc = pathLength = 0.0f;
-    samples = 0;
-    arcStartTime = time;
-    pathUsed = 0;
-    remember(tip);
+    turns = 0.0f;
+    reported = {};
 }
 
-void CircleDetector::remember(Vector tip) noexcept
+void CircleDetector::remember(const Sample& sample) noexcept
 {
-    positionSum += tip;
-    ++samples;
-    path[pathNext] = tip;
-    pathNext = (pathNext + 1) % pathCapacity;
-    if (pathUsed < pathCapacity)
-        ++pathUsed;
-}
-
-bool CircleDetector::isRound() const noexcept
-{
-    Vector middle;
-    for (std::size_t i = 0; i < pathUsed; ++i)
-        middle += path[i];
-    middle /= static_cast<float>(pathUsed);
-    float nearest = 1.0e9f, furthest = 0.0f;
-    for (std::size_t i = 0; i < pathUsed; ++i)
+    Point p{sample.time, sample.tip, sample.handNormal, sample.handDirection, 0.0, {0, 0, 0}};
+    if (count == 0)
+        anchor = sample.tip;
+    else
     {
-        const float distance = path[i].distanceTo(middle);
-        nearest = std::min(nearest, distance);
-        furthest = std::max(furthest, distance);
+        const Point& previous = back(0);
+        const Vector a = previous.tip - anchor, b = sample.tip - anchor;
+        const Vector c = a.cross(b);
+        p.length = previous.length + static_cast<double>(sample.tip.distanceTo(previous.tip));
+        p.area[0] = previous.area[0] + c.x;
+        p.area[1] = previous.area[1] + c.y;
+        p.area[2] = previous.area[2] + c.z;
     }
-    return furthest <= nearest * maxRoundness;
+    points[next] = p;
+    next = (next + 1) % capacity;
+    count = std::min(count + 1, capacity);
 }
 
-float CircleDetector::currentRadius() const noexcept
+Vector CircleDetector::areaOf(std::size_t oldestAge) const noexcept
 {
-    // Along a circle the path is the radius times the angle turned.
-    return arc > 0.0f ? pathLength / arc : 0.0f;
+    // Half the sum of p[i-1] x p[i] along the stretch and back along its chord.
+    const Point& newest = back(0);
+    const Point& oldest = back(oldestAge);
+    const Vector chord = (newest.tip - anchor).cross(oldest.tip - anchor);
+    return Vector{static_cast<float>(newest.area[0] - oldest.area[0]) + chord.x,
+                  static_cast<float>(newest.area[1] - oldest.area[1]) + chord.y,
+                  static_cast<float>(newest.area[2] - oldest.area[2]) + chord.z} *
+           0.5f;
 }
 
-CircleDetector::Phase CircleDetector::report(Phase phase) noexcept
+std::size_t CircleDetector::ageForLength(double length) const noexcept
 {
-    if (phase == Phase::start || phase == Phase::update)
+    // The youngest point at least length back along the path; count when none is.
+    const double newest = back(0).length;
+    std::size_t low = 1, high = count;
+    while (low < high)
     {
-        reported.normal = axis.normalized();
-        reported.center = samples > 0 ? positionSum / static_cast<float>(samples) : Vector{};
-        reported.radius = currentRadius();
-        reported.progress = std::max(arc, 0.0f) / twoPi;
-        reported.startTime = arcStartTime;
+        const std::size_t middle = (low + high) / 2;
+        if (newest - back(middle).length >= length)
+            high = middle;
+        else
+            low = middle + 1;
     }
-    return phase;
+    return low;
 }
 
-CircleDetector::Phase CircleDetector::step(std::int64_t time, Vector tip, float minRadius,
-                                           float minArc) noexcept
+CircleFit CircleDetector::fitBack(std::size_t oldestAge) const noexcept
 {
-    if (!hasSample)
+    // Points spread evenly over the stretch, both ends included.
+    std::array<Vector, maxFitPoints> chosen;
+    const std::size_t used = std::min(oldestAge + 1, maxFitPoints);
+    for (std::size_t k = 0; k < used; ++k)
+        chosen[k] = back(oldestAge - (k * oldestAge + (used - 1) / 2) / (used - 1)).tip;
+    return CircleFit::fit(chosen.data(), used, areaOf(oldestAge));
+}
+
+bool CircleDetector::handTurned(std::size_t oldestAge) const noexcept
+{
+    const Point& newest = back(0);
+    const Point& oldest = back(oldestAge);
+    const auto turned = [](Vector a, Vector b)
     {
-        hasSample = true;
-        previous = tip;
-        previousTime = lastMoveTime = time;
-        restart(time, tip);
+        const float lengths = a.magnitude() * b.magnitude();
+        return lengths > 0.0f && a.dot(b) < minHandTurnCosine * lengths;
+    };
+    return turned(oldest.handNormal, newest.handNormal) ||
+           turned(oldest.handDirection, newest.handDirection);
+}
+
+CircleDetector::Phase CircleDetector::search(std::int64_t now, float minRadius,
+                                             float minArc) noexcept
+{
+    const Point& newest = back(0);
+    if (count < 8 || newest.length - lengthAtSearch < searchStep)
+        return Phase::none; // resting: nothing new to find
+    lengthAtSearch = newest.length;
+
+    // The oldest point still within the span searched.
+    std::size_t oldest = count - 1;
+    while (oldest > 0 && elapsed(back(oldest).time, now) > searchSpan)
+        --oldest;
+    const double available = newest.length - back(oldest).length;
+    const double shortest = std::max(1.0, double(shortestStretch * minArc * minRadius));
+    if (available < shortest)
         return Phase::none;
-    }
-    if (time <= previousTime)
-        return active ? report(Phase::update) : Phase::none;
 
-    const Vector movement = tip - previous;
-    const float seconds = static_cast<float>(time - previousTime) * 1.0e-6f;
-    const float speed = movement.magnitude() / seconds;
-    previousTime = time;
-
-    if (speed < minTurningSpeed)
+    // Stretches of the path back from the tip, longest first: the longest one
+    // that a circle fits decides.
+    int steps = 0;
+    for (double length = shortest; length * stretchGrowth <= available; length *= stretchGrowth)
+        ++steps;
+    const float widest = std::max(widestRadius, 2.0f * minRadius);
+    int fits = 0;
+    std::size_t previousAge = oldest + 1;
+    for (int step = steps; step >= -1 && fits < maxFitsPerFrame; --step)
     {
-        // Resting: keep the last direction; a long rest ends the circle.
-        if (time - lastMoveTime > restTimeout)
-        {
-            const bool wasActive = active;
-            hasTangent = false;
-            restart(time, tip);
-            previous = tip;
-            return wasActive ? Phase::stop : Phase::none;
-        }
-        return active ? report(Phase::update) : Phase::none;
-    }
+        const std::size_t age =
+            step < 0 ? oldest
+                     : std::min(oldest, ageForLength(shortest * std::pow(stretchGrowth, step)));
+        if (age == previousAge || age < 5)
+            continue;
+        previousAge = age;
 
-    lastMoveTime = time;
-    previous = tip;
-    const Vector newTangent = movement / movement.magnitude();
-    if (!hasTangent)
-    {
-        hasTangent = true;
-        tangent = newTangent;
-        restart(time, tip);
-        return Phase::none;
-    }
+        const Vector area = areaOf(age);
+        const double length = newest.length - back(age).length;
+        const double perimeter = length + double(newest.tip.distanceTo(back(age).tip));
+        if (4.0 * 3.14159265 * double(area.magnitude()) < minRoundness * perimeter * perimeter)
+            continue;
+        if (handTurned(age))
+            continue;
+        ++fits;
+        const CircleFit fit = fitBack(age);
+        if (!fit.valid || fit.residual > maxResidual || fit.flatness > maxFlatness ||
+            fit.radius > widest)
+            continue;
+        if (fit.sweep < minArc || fit.radius < minRadius)
+            return Phase::none;
 
-    const Vector turn = tangent.cross(newTangent);
-    const float angle = tangent.angleTo(newTangent);
-    tangent = newTangent;
-
-    // Turning counts toward the circle's own sense (the sum of the turns so far)
-    // and against it; turning back a good way, or round a corner, ends it.
-    const float signedAngle = turn.dot(axis) < 0.0f ? -angle : angle;
-    const bool corner = angle > maxTurnPerStep;
-    const bool turnedBack = maxArc - (arc + signedAngle) > maxTurnBack;
-    if (corner || turnedBack)
-    {
-        const bool wasActive = active;
-        restart(time, tip);
-        return wasActive ? Phase::stop : Phase::none;
-    }
-
-    axis += turn;
-    arc += signedAngle;
-    maxArc = std::max(maxArc, arc);
-    pathLength += movement.magnitude();
-    remember(tip);
-
-    if (active)
-        return report(Phase::update);
-    if (arc >= minArc && currentRadius() >= minRadius && isRound())
-    {
         active = true;
-        return report(Phase::start);
+        circle = fit;
+        turns = fit.sweep / twoPi;
+        arcStartTime = back(age).time;
+        lastGrowth = now;
+        reported = {fit.normal, fit.center, fit.radius, turns, now};
+        return Phase::start;
     }
     return Phase::none;
+}
+
+CircleDetector::Phase CircleDetector::follow(std::int64_t now, Vector tip, float minRadius) noexcept
+{
+    const Vector n = circle.normal;
+    Vector from = back(1).tip - circle.center;
+    Vector to = tip - circle.center;
+    from -= n * from.dot(n);
+    to -= n * to.dot(n);
+    const float turn = CircleFit::angleAbout(from, to, n);
+    if (turn > 0.0f && to.magnitude() <= followReach * circle.radius)
+    {
+        turns += turn / twoPi;
+        lastGrowth = now;
+
+        // The circle as the whole arc so far shows it, if that still fits.
+        std::size_t age = 1;
+        while (age + 1 < count && back(age + 1).time >= arcStartTime)
+            ++age;
+        const CircleFit fit = fitBack(age);
+        if (fit.valid && fit.residual <= maxResidual && fit.flatness <= maxFlatness &&
+            fit.normal.dot(n) > 0.5f && fit.radius >= 0.5f * minRadius)
+            circle = fit;
+        reported = {circle.normal, circle.center, circle.radius, turns, reported.startTime};
+        return Phase::update;
+    }
+    if (elapsed(lastGrowth, now) > stopAfter)
+        return end();
+    return Phase::update;
+}
+
+CircleDetector::Phase CircleDetector::end() noexcept
+{
+    const bool wasActive = active;
+    active = false;
+    // The service reports a finished circle as one full turn.
+    reported.progress = 1.0f;
+    // A new circle needs an arc of its own.
+    next = count = 0;
+    lengthAtSearch = 0.0;
+    return wasActive ? Phase::stop : Phase::none;
+}
+
+CircleDetector::Phase CircleDetector::step(const Sample& sample, float minRadius,
+                                           float minArc) noexcept
+{
+    if (!sample.tip.isValid() || (count > 0 && sample.time <= back(0).time))
+        return active ? Phase::update : Phase::none; // a repeated or out-of-order sample
+    if (!sample.extended)
+        return end();
+
+    remember(sample);
+    return active ? follow(sample.time, sample.tip, minRadius)
+                  : search(sample.time, minRadius, minArc);
 }
 
 } // namespace Leap

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tracking/leap/CircleFit.h"
 #include "tracking/leap/Vector.h"
 
 #include <array>
@@ -9,11 +10,13 @@
 namespace Leap
 {
 
-/** Follows one pointable's turning. The direction of the tip's movement is
-    tracked frame by frame; steady turning one way adds up to an arc, and once
-    the arc reaches MinArc on a path of at least MinRadius the movement is a
-    circle. A sudden turn, turning the other way, or the tip coming to rest ends
-    it. */
+/** Follows one pointable's circling. The tip's recent path is searched for an
+    arc that a circle fits well: the plane and a least-squares circle are fitted
+    to it and the angle swept around the centre is measured. Once that angle
+    reaches MinArc on a circle of at least MinRadius, a circle starts; it grows
+    as long as the tip goes on round the centre and stops a short while after it
+    no longer does. A curled finger, or a hand that turned as a whole while the
+    tip swept its arc, draws no circle. */
 class CircleDetector
 {
 public:
@@ -25,9 +28,19 @@ public:
         stop
     };
 
+    /** One sample of the finger. handNormal and handDirection give the hand's
+        orientation (zero when unknown); extended is false for a curled finger. */
+    struct Sample
+    {
+        std::int64_t time = 0;
+        Vector tip;
+        Vector handNormal, handDirection;
+        bool extended = true;
+    };
+
     void reset() noexcept;
 
-    Phase step(std::int64_t time, Vector tip, float minRadius, float minArc) noexcept;
+    Phase step(const Sample& sample, float minRadius, float minArc) noexcept;
 
     bool isActive() const noexcept { return active; }
     /** Unit normal by the right-hand rule: along the finger for clockwise turning
@@ -35,12 +48,23 @@ public:
     Vector normal() const noexcept { return reported.normal; }
     Vector center() const noexcept { return reported.center; }
     float radius() const noexcept { return reported.radius; }
-    /** Completed turns. */
+    /** Completed turns; 1 at the stop, as the tracking service reports it. */
     float progress() const noexcept { return reported.progress; }
     std::int64_t startTime() const noexcept { return reported.startTime; }
 
 private:
-    /** The values of the circle in progress, or of the one that just stopped. */
+    struct Point
+    {
+        std::int64_t time;
+        Vector tip;
+        Vector handNormal, handDirection;
+        /** Running sums from the first point: path length, and the sum of
+            p[i-1] x p[i] (relative to the anchor), from which the vector area of
+            any stretch of the path follows. */
+        double length;
+        double area[3];
+    };
+
     struct Values
     {
         Vector normal, center;
@@ -48,25 +72,31 @@ private:
         std::int64_t startTime = 0;
     };
 
-    Phase report(Phase phase) noexcept;
-    float currentRadius() const noexcept;
-    void restart(std::int64_t time, Vector tip) noexcept;
-    void remember(Vector tip) noexcept;
-    /** True when the tips of the arc lie roughly on a circle rather than on a
-        long, thin loop (a waving finger turning at each end). */
-    bool isRound() const noexcept;
+    static constexpr std::size_t capacity = 128;
+    static constexpr std::size_t maxFitPoints = 48;
 
-    static constexpr std::size_t pathCapacity = 128;
-    std::array<Vector, pathCapacity> path{};
-    std::size_t pathNext = 0, pathUsed = 0;
+    const Point& back(std::size_t age) const noexcept
+    {
+        return points[(next + capacity - 1 - age) % capacity];
+    }
+    void remember(const Sample& sample) noexcept;
+    Vector areaOf(std::size_t oldestAge) const noexcept;
+    std::size_t ageForLength(double length) const noexcept;
+    CircleFit fitBack(std::size_t oldestAge) const noexcept;
+    bool handTurned(std::size_t oldestAge) const noexcept;
+    Phase search(std::int64_t now, float minRadius, float minArc) noexcept;
+    Phase follow(std::int64_t now, Vector tip, float minRadius) noexcept;
+    Phase end() noexcept;
 
-    bool hasSample = false;
-    bool hasTangent = false;
+    std::array<Point, capacity> points{};
+    std::size_t next = 0, count = 0;
+    Vector anchor;
+    double lengthAtSearch = 0.0;
+
     bool active = false;
-    Vector previous, tangent, axis, positionSum;
-    std::int64_t previousTime = 0, arcStartTime = 0, lastMoveTime = 0;
-    float arc = 0.0f, maxArc = 0.0f, pathLength = 0.0f;
-    int samples = 0;
+    CircleFit circle;
+    float turns = 0.0f;
+    std::int64_t arcStartTime = 0, lastGrowth = 0;
     Values reported;
 };
 

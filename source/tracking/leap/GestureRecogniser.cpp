@@ -11,6 +11,12 @@
 namespace Leap
 {
 
+namespace
+{
+/** A key tap is the finger's own push: at least half of it relative to the palm. */
+constexpr float keyTapOwnShare = 0.5f;
+} // namespace
+
 /** What is known about one pointable across frames. */
 struct GestureRecogniser::Track
 {
@@ -21,7 +27,7 @@ struct GestureRecogniser::Track
     std::int64_t now = 0;
     SwipeDetector swipe;
     CircleDetector circle;
-    TapDetector keyTap{{0.0f, -1.0f, 0.0f}};
+    TapDetector keyTap{{0.0f, -1.0f, 0.0f}, keyTapOwnShare};
     TapDetector screenTap{{0.0f, 0.0f, -1.0f}};
     std::int32_t swipeId = -1;
     std::int32_t circleId = -1;
@@ -113,7 +119,7 @@ void GestureRecogniser::process(FrameData& frame)
             continue;
         track->seen = true;
         track->handId = pointable.handId;
-        recognise(frame, *track, pointable.tipPosition);
+        recognise(frame, *track, pointable);
     }
 
     // A pointable that left the view ends its gestures.
@@ -125,9 +131,11 @@ void GestureRecogniser::process(FrameData& frame)
         }
 }
 
-void GestureRecogniser::recognise(FrameData& frame, Track& track, Vector tip)
+void GestureRecogniser::recognise(FrameData& frame, Track& track,
+                                  const FrameData::PointableRecord& pointable)
 {
     const std::int64_t now = frame.timestamp;
+    const Vector tip = pointable.tipPosition;
     if (!tip.isValid())
         return;
 
@@ -155,7 +163,19 @@ void GestureRecogniser::recognise(FrameData& frame, Track& track, Vector tip)
     }
 
     using CirclePhase = CircleDetector::Phase;
-    const auto circlePhase = track.circle.step(now, tip, config.value(Config::CircleMinRadius),
+    CircleDetector::Sample sample;
+    sample.time = now;
+    sample.tip = tip;
+    sample.extended = !pointable.hasExtended || pointable.extended;
+    Vector palm = tip;
+    if (const auto* hand = frame.findHand(pointable.handId))
+    {
+        sample.handNormal = hand->palmNormal;
+        sample.handDirection = hand->direction;
+        if (hand->palmPosition.isValid())
+            palm = hand->palmPosition;
+    }
+    const auto circlePhase = track.circle.step(sample, config.value(Config::CircleMinRadius),
                                                config.value(Config::CircleMinArc));
     if (circlePhase == CirclePhase::start && enabled(Gesture::TYPE_CIRCLE))
         track.circleId = newGestureId();
@@ -176,12 +196,17 @@ void GestureRecogniser::recognise(FrameData& frame, Track& track, Vector tip)
             track.circleId = -1;
     }
 
+    // A finger that is swiping or circling is not tapping, though it may tap as
+    // its swipe ends.
+    // A curled finger's tip only follows the hand.
+    const bool inStroke =
+        track.swipe.isActive() || track.circle.isActive() || !sample.extended;
     const auto tap = [&](TapDetector& detector, int type, Config::Key velocity, Config::Key history,
                          Config::Key distance)
     {
-        if (!detector.step(now, tip, config.value(velocity), config.value(history),
+        if (!detector.step(now, tip, palm, config.value(velocity), config.value(history),
                            config.value(distance)) ||
-            !enabled(type))
+            !enabled(type) || inStroke)
             return;
         if (auto* g = emit(frame, track, newGestureId(), type, Gesture::STATE_STOP,
                            now - detector.duration()))

@@ -33,7 +33,7 @@ private:
     struct Storage;
 
     Track* trackFor(std::int32_t pointableId);
-    void recognise(FrameData& frame, Track& track, Vector tip);
+    void recognise(FrameData& frame, Track& track, const FrameData::PointableRecord& pointable);
     void finish(FrameData& frame, Track& track);
     FrameData::GestureRecord* emit(FrameData& frame, const Track& track, std::int32_t id, int type,
                                    int state, std::int64_t startTime);

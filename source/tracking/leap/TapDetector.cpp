@@ -1,5 +1,9 @@
 #include "tracking/leap/TapDetector.h"
 
+#include "tracking/leap/Elapsed.h"
+
+#include <algorithm>
+
 namespace Leap
 {
 
@@ -7,14 +11,16 @@ void TapDetector::reset() noexcept
 {
     next = count = 0;
     lastTapTime = 0;
+    pending = false;
 }
 
-bool TapDetector::step(std::int64_t time, Vector tip, float minVelocity, float historySeconds,
+bool TapDetector::step(std::int64_t time, Vector tip, Vector palm, float minVelocity,
+                       float historySeconds,
                        float minDistance) noexcept
 {
     if (count > 0 && time <= sampleBack(0).time)
         return false;
-    samples[next] = {time, tip};
+    samples[next] = {time, tip, palm};
     next = (next + 1) % capacity;
     if (count < capacity)
         ++count;
@@ -26,27 +32,47 @@ bool TapDetector::step(std::int64_t time, Vector tip, float minVelocity, float h
     const float now = sampleBack(0).tip.dot(axis);
     const float turn = sampleBack(1).tip.dot(axis);
     const float before = sampleBack(2).tip.dot(axis);
-    if (!(turn > now && turn >= before))
+    if (turn > now && turn >= before)
+        pending = evaluate(minVelocity, historySeconds, minDistance);
+    else if (now > tapDepth)
+        pending = false; // pushed on deeper after all: a new turn decides
+    return pending && sprangBack(minVelocity, historySeconds, minDistance);
+}
+
+bool TapDetector::sprangBack(float minVelocity, float historySeconds,
+                             float minDistance) noexcept
+{
+    const Sample& latest = sampleBack(0);
+    const auto history = static_cast<std::int64_t>(historySeconds * 1.0e6f);
+    if (elapsed(tapTurnTime, latest.time) > history)
+        return pending = false;
+    const float back = tapDepth - latest.tip.dot(axis);
+    const Sample& previous = sampleBack(1);
+    const float seconds = static_cast<float>(elapsed(previous.time, latest.time)) * 1.0e-6f;
+    const float speed = seconds > 0.0f ? (previous.tip - latest.tip).dot(axis) / seconds : 0.0f;
+    if (back < std::max(minDistance, 0.25f * pushAlong) || speed < minVelocity)
         return false;
-    return evaluate(minVelocity, historySeconds, minDistance);
+    pending = false;
+    lastTapTime = tapTurnTime;
+    return true;
 }
 
 bool TapDetector::evaluate(float minVelocity, float historySeconds, float minDistance) noexcept
 {
     const Sample& turn = sampleBack(1);
     const auto history = static_cast<std::int64_t>(historySeconds * 1.0e6f);
-    if (lastTapTime != 0 && turn.time - lastTapTime <= history)
+    if (lastTapTime != 0 && elapsed(lastTapTime, turn.time) <= history)
         return false; // one tap per push
 
     // Walk back over the history window, finding where the push began and how
     // fast the tip went.
     std::size_t age = 1;
     float peakSpeed = 0.0f;
-    while (age + 1 < count && turn.time - sampleBack(age + 1).time <= history)
+    while (age + 1 < count && elapsed(sampleBack(age + 1).time, turn.time) <= history)
     {
         const Sample& later = sampleBack(age);
         const Sample& earlier = sampleBack(age + 1);
-        const float seconds = static_cast<float>(later.time - earlier.time) * 1.0e-6f;
+        const float seconds = static_cast<float>(elapsed(earlier.time, later.time)) * 1.0e-6f;
         const float speed = (later.tip - earlier.tip).dot(axis) / seconds;
         if (speed > peakSpeed)
             peakSpeed = speed;
@@ -56,13 +82,17 @@ bool TapDetector::evaluate(float minVelocity, float historySeconds, float minDis
     const Vector push = turn.tip - begin.tip;
     const float along = push.dot(axis);
     const float across = (push - axis * along).magnitude();
-    if (along < minDistance || peakSpeed < minVelocity || across > along)
+    const float fingersOwn = ((turn.tip - turn.palm) - (begin.tip - begin.palm)).dot(axis);
+    if (along < minDistance || peakSpeed < minVelocity || across > along ||
+        fingersOwn < ownShare * along)
         return false;
 
-    lastTapTime = turn.time;
+    pushAlong = along;
+    tapTurnTime = turn.time;
+    tapDepth = turn.tip.dot(axis);
     tapPosition = turn.tip;
     tapDirection = push.normalized();
-    tapDuration = turn.time - begin.time;
+    tapDuration = elapsed(begin.time, turn.time);
     return true;
 }
 

@@ -9,22 +9,30 @@ namespace Leap
 {
 
 /** Follows one pointable's movement along one axis (down for key taps, toward the
-    screen for screen taps). A tap is a quick push along the axis that turns back:
-    within the last HistorySeconds before the turn the tip went at least
+    screen for screen taps). A tap is a quick push along the axis that springs
+    back: within the last HistorySeconds before the turn the tip went at least
     MinDistance along the axis, at MinVelocity or faster at some point, and more
-    along the axis than across it. */
+    along the axis than across it, and the finger made its share of the push
+    rather than the hand; and within HistorySeconds after the turn it
+    came back a quarter of the push (at least MinDistance) at MinVelocity. A
+    finger that merely comes to rest, or drifts back slowly, did not tap. */
 class TapDetector
 {
 public:
-    explicit TapDetector(Vector tapAxis = {0.0f, -1.0f, 0.0f}) noexcept
+    /** ownShare: the part of the push the finger must make on its own, relative to
+        the palm (a key tap is the finger's; a screen tap may be the arm's). */
+    explicit TapDetector(Vector tapAxis = {0.0f, -1.0f, 0.0f}, float ownShare = 0.0f) noexcept
         : axis(tapAxis)
+        , ownShare(ownShare)
     {
     }
 
     void reset() noexcept;
 
     /** True in the frame in which a tap is recognised. */
-    bool step(std::int64_t time, Vector tip, float minVelocity, float historySeconds,
+    /** palm: where the hand is, so that a tap is told from the whole hand moving;
+        pass the tip itself when the hand is unknown. */
+    bool step(std::int64_t time, Vector tip, Vector palm, float minVelocity, float historySeconds,
               float minDistance) noexcept;
 
     /** Where the tap turned back, its direction and how long the push took. */
@@ -37,6 +45,7 @@ private:
     {
         std::int64_t time;
         Vector tip;
+        Vector palm;
     };
 
     static constexpr std::size_t capacity = 64;
@@ -46,11 +55,17 @@ private:
         return samples[(next + capacity - 1 - age) % capacity];
     }
     bool evaluate(float minVelocity, float historySeconds, float minDistance) noexcept;
+    bool sprangBack(float minVelocity, float historySeconds, float minDistance) noexcept;
 
     Vector axis;
+    float ownShare;
     std::array<Sample, capacity> samples{};
     std::size_t next = 0, count = 0;
     std::int64_t lastTapTime = 0;
+    /** A push that turned and waits to spring back. */
+    bool pending = false;
+    float pushAlong = 0.0f, tapDepth = 0.0f;
+    std::int64_t tapTurnTime = 0;
     Vector tapPosition, tapDirection;
     std::int64_t tapDuration = 0;
 };
