@@ -6,13 +6,14 @@
 
 #include <string>
 
-// The built-in recogniser per frame: wave.json's frames (one hand, five moving
-// fingers) over and over, each round shifted on in time so that the movement
-// stays continuous. The time includes copying the frame's records.
-static void BM_GestureRecognition(benchmark::State& state)
+// The built-in recogniser per frame: a recording's frames over and over, each
+// round shifted on in time so that the clock keeps going. wave.json has one hand
+// with five fingers swinging; confidence-demo.json has free movement with
+// circles. The time includes copying the frame's records.
+static void BM_GestureRecognition(benchmark::State& state, const char* file)
 {
     std::string error;
-    auto recording = Leap::Recording::load(KORVANA_RECORDINGS_DIR "/wave.json", error);
+    auto recording = Leap::Recording::load(std::string(KORVANA_RECORDINGS_DIR "/") + file, error);
     if (recording == nullptr)
     {
         state.SkipWithError(error.c_str());
@@ -41,4 +42,5 @@ static void BM_GestureRecognition(benchmark::State& state)
     state.counters["gestures/frame"] =
         static_cast<double>(gestures) / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_GestureRecognition);
+BENCHMARK_CAPTURE(BM_GestureRecognition, wave, "wave.json");
+BENCHMARK_CAPTURE(BM_GestureRecognition, circles, "confidence-demo.json");

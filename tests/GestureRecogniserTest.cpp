@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -175,18 +177,100 @@ TEST(GestureRecogniserTest, CircleReportsTurnsNormalAndPointable)
         float lastProgress = 0.0f;
         for (const auto& g : gestures)
         {
-            EXPECT_GE(g.progress, lastProgress);
-            lastProgress = g.progress;
             EXPECT_EQ(g.pointableIds[0], 10);
             EXPECT_NEAR(g.normal.z, c.normalZ, 0.05f);
             EXPECT_NEAR(g.radius, 30.0f, 3.0f);
+            if (g.state == Gesture::STATE_STOP)
+                continue;
+            EXPECT_GE(g.progress, lastProgress);
+            lastProgress = g.progress;
         }
-        // Recognised after three quarters of a turn, stopped near 2.5 turns.
+        // Recognised after three quarters of a turn, followed to 2.5 turns; the
+        // stop reports one full turn, as the tracking service does.
         EXPECT_NEAR(gestures.front().progress, 0.75f, 0.05f);
         EXPECT_NEAR(lastProgress, 2.5f, 0.05f);
+        EXPECT_FLOAT_EQ(gestures.back().progress, 1.0f);
+        // The start reports no time spent; the stop comes 0.2 s after the last turn.
+        EXPECT_EQ(gestures.front().duration, 0);
+        EXPECT_NEAR(static_cast<double>(times.back() - 1000000), 2.7e6, 0.02e6);
         // A finger pointing at the screen runs clockwise when the normal is along it.
         const Vector finger{0, 0, -1};
         EXPECT_EQ(finger.angleTo(gestures.front().normal) <= pi / 2, c.sense < 0);
+    }
+}
+
+TEST(GestureRecogniserTest, CirclesOfEverySizeSpeedAndSenseAndNothingElse)
+{
+    struct Case
+    {
+        const char* name;
+        float radius, endRadius; // a spiral when they differ
+        float turnsPerSecond;
+        float sense; // +1 counter-clockwise as the user sees it
+        float noise; // mm, at random around the path
+        float tilt;  // radians the circle's plane leans back from facing the screen
+        float minRadius;
+        bool circle;
+    };
+    const Case cases[] = {
+        {"anticlockwise", 10, 10, 2, 1, 0, 0, 5, true},
+        {"clockwise", 10, 10, 2, -1, 0, 0, 5, true},
+        {"small and fast", 6, 6, 4, -1, 0, 0, 5, true},
+        {"large and slow", 25, 25, 1, 1, 0, 0, 5, true},
+        {"jittery", 8, 8, 2, 1, 0.8f, 0, 5, true},
+        {"spiral", 8, 14, 2, -1, 0, 0, 5, true},
+        {"tilted plane", 12, 12, 2, 1, 0, 0.8f, 5, true},
+        {"too small for the minimum radius", 8, 8, 2, 1, 0, 0, 15, false},
+        {"jitter at rest", 0, 0, 2, 1, 1.0f, 0, 5, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Config config;
+        config.setFloat("Gesture.Circle.MinRadius", c.minRadius);
+        GestureRecogniser recogniser(config);
+        const float turns = 2.0f, begin = 0.3f, end = begin + turns / c.turnsPerSecond;
+        const Vector u{1, 0, 0}, v{0, std::cos(c.tilt), -std::sin(c.tilt)};
+        std::uint32_t seed = 12345;
+        const auto random = [&seed]
+        {
+            seed = seed * 1664525u + 1013904223u;
+            return static_cast<float>(seed >> 8) / 16777216.0f - 0.5f;
+        };
+        const auto path = [&](float t)
+        {
+            const float share = std::clamp((t - begin) / (end - begin), 0.0f, 1.0f);
+            const float a = c.sense * 2.0f * pi * turns * share;
+            const float r = c.radius + (c.endRadius - c.radius) * share;
+            const Vector jitter{random() * c.noise, random() * c.noise, random() * c.noise};
+            return Vector{0, 200, -70} + u * (r * std::cos(a)) + v * (r * std::sin(a)) + jitter;
+        };
+        const auto gestures = replay(recogniser, end + 0.5f, path);
+        EXPECT_EQ(count(gestures, Gesture::TYPE_SWIPE) + count(gestures, Gesture::TYPE_KEY_TAP) +
+                      count(gestures, Gesture::TYPE_SCREEN_TAP),
+                  0);
+        if (!c.circle)
+        {
+            EXPECT_EQ(count(gestures, Gesture::TYPE_CIRCLE), 0);
+            continue;
+        }
+        ASSERT_EQ(count(gestures, Gesture::TYPE_CIRCLE, Gesture::STATE_START), 1);
+        ASSERT_EQ(count(gestures, Gesture::TYPE_CIRCLE, Gesture::STATE_STOP), 1);
+        const auto& start = gestures.front();
+        EXPECT_GE(start.progress, 0.74f);
+        EXPECT_LE(start.progress, 0.95f);
+        const Vector normal = u.cross(v) * c.sense;
+        EXPECT_GT(start.normal.dot(normal), 0.95f);
+        const FrameData::GestureRecord* last = nullptr;
+        for (const auto& g : gestures)
+            if (g.type == Gesture::TYPE_CIRCLE && g.state == Gesture::STATE_UPDATE)
+                last = &g;
+        ASSERT_NE(last, nullptr);
+        EXPECT_NEAR(last->progress, turns, 0.1f);
+        EXPECT_GT(last->radius, 0.75f * std::min(c.radius, c.endRadius));
+        EXPECT_LT(last->radius, 1.25f * std::max(c.radius, c.endRadius));
+        EXPECT_LT(last->center.distanceTo({0, 200, -70}), 0.5f * c.endRadius)
+            << last->center.x << " " << last->center.y << " " << last->center.z;
     }
 }
 
@@ -206,6 +290,54 @@ TEST(GestureRecogniserTest, SmallOrThinLoopsAreNoCircles)
         return Vector{100.0f * std::cos(2 * pi * t), 200.0f + 10.0f * std::sin(2 * pi * t), -70};
     };
     EXPECT_EQ(count(replay(thin, 2.0f, loop), Gesture::TYPE_CIRCLE), 0);
+
+    // A slow straight line, and a finger going back and forth along one.
+    GestureRecogniser line;
+    EXPECT_EQ(count(replay(line, 2.0f, stroke({1, 1, 0}, 200, 100)), Gesture::TYPE_CIRCLE), 0);
+    GestureRecogniser zigzag;
+    const auto backAndForth = [](float t) {
+        return Vector{40.0f * std::sin(2 * pi * 1.5f * t), 200.0f, -70};
+    };
+    EXPECT_EQ(count(replay(zigzag, 2.0f, backAndForth), Gesture::TYPE_CIRCLE), 0);
+}
+
+TEST(GestureRecogniserTest, CurledFingersAndTurningHandsDrawNoCircles)
+{
+    const auto circle = [](float t)
+    {
+        const float a = 2.0f * pi * 2.0f * t;
+        return Vector{10.0f * std::cos(a), 200.0f + 10.0f * std::sin(a), -70.0f};
+    };
+    struct Case
+    {
+        const char* name;
+        bool curled;
+        bool handTurns;
+        int circles;
+    };
+    for (const Case c : {Case{"extended", false, false, 1}, Case{"curled", true, false, 0},
+                         Case{"hand turning", false, true, 0}})
+    {
+        SCOPED_TRACE(c.name);
+        GestureRecogniser recogniser;
+        FrameBuilder b(1000000);
+        b.hand(1, {0, 200, 0}).finger(10, circle(0));
+        std::vector<FrameData::GestureRecord> gestures;
+        for (int i = 0; i <= 120; ++i)
+        {
+            const float t = static_cast<float>(i) * 0.01f;
+            b.at(1000000 + i * frameTime);
+            auto records = b.buildRecords();
+            records->pointables[0].tipPosition = circle(t);
+            records->pointables[0].hasExtended = true;
+            records->pointables[0].extended = !c.curled;
+            if (c.handTurns) // the palm rolls 60 degrees a second
+                records->hands[0].palmNormal = {std::sin(t * pi / 3), -std::cos(t * pi / 3), 0};
+            recogniser.process(*records);
+            gestures.insert(gestures.end(), records->gestures.begin(), records->gestures.end());
+        }
+        EXPECT_EQ(count(gestures, Gesture::TYPE_CIRCLE, Gesture::STATE_START), c.circles);
+    }
 }
 
 TEST(GestureRecogniserTest, QuickDownAndBackIsOneKeyTapInStateStop)

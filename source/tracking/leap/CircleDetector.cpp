@@ -14,18 +14,19 @@ constexpr float twoPi = 6.2831853f;
 /** Only this much of the path is searched for an arc (microseconds); a slow
     circle of one turn a second sweeps MinArc well within it. */
 constexpr std::int64_t searchSpan = 1200000;
-/** The path is searched again once the tip has moved this far (mm). */
+/** The path is searched again once the tip has moved this far (mm), and at most
+    every other frame. */
 constexpr double searchStep = 0.5;
 /** The shortest stretch searched, as a share of the path MinArc takes at MinRadius. */
 constexpr float shortestStretch = 0.8f;
 /** Each longer stretch searched is this many times as long. */
-constexpr float stretchGrowth = 1.3f;
+constexpr double stretchGrowth = 1.5;
 /** A stretch is fitted only when it encloses a good share of the area a circle
     of its length would (4 pi area / perimeter^2, the chord closing the arc): a
     cheap test that leaves out straight, zigzag and thinly looping paths. */
 constexpr float minRoundness = 0.55f;
 /** Fits tried per frame at most. */
-constexpr int maxFitsPerFrame = 3;
+constexpr int maxFitsPerFrame = 2;
 /** Largest root mean square distance from the circle, relative to its radius.
     Real circles are loose spirals, so this is generous. */
 constexpr float maxResidual = 0.25f;
@@ -40,6 +41,8 @@ constexpr float minHandTurnCosine = 0.966f;
 /** While following, the tip counts as going round as long as it stays within
     this many radii of the centre. */
 constexpr float followReach = 1.7f;
+/** Growth smaller than this (turns) is jitter. */
+constexpr float minGrowth = 0.005f;
 /** A circle stops when it has not grown for longer than this (microseconds). */
 constexpr std::int64_t stopAfter = 200000;
 } // namespace
@@ -128,8 +131,8 @@ CircleDetector::Phase CircleDetector::search(std::int64_t now, float minRadius,
                                              float minArc) noexcept
 {
     const Point& newest = back(0);
-    if (count < 8 || newest.length - lengthAtSearch < searchStep)
-        return Phase::none; // resting: nothing new to find
+    if (count < 8 || newest.length - lengthAtSearch < searchStep || (skipSearch = !skipSearch))
+        return Phase::none; // resting, or searched a frame ago
     lengthAtSearch = newest.length;
 
     // The oldest point still within the span searched.
@@ -142,18 +145,22 @@ CircleDetector::Phase CircleDetector::search(std::int64_t now, float minRadius,
         return Phase::none;
 
     // Stretches of the path back from the tip, longest first: the longest one
-    // that a circle fits decides.
-    int steps = 0;
-    for (double length = shortest; length * stretchGrowth <= available; length *= stretchGrowth)
-        ++steps;
+    // that a circle fits decides. Longer than a turn and a quarter of the widest
+    // circle is no use.
     const float widest = std::max(widestRadius, 2.0f * minRadius);
+    const double longest = std::min(available, 1.25 * double(twoPi * widest));
+    std::array<double, 16> lengths;
+    std::size_t stretches = 0;
+    for (double length = shortest; length < longest && stretches + 1 < lengths.size();
+         length *= stretchGrowth)
+        lengths[stretches++] = length;
+    lengths[stretches++] = longest;
+
     int fits = 0;
     std::size_t previousAge = oldest + 1;
-    for (int step = steps; step >= -1 && fits < maxFitsPerFrame; --step)
+    for (std::size_t i = stretches; i-- > 0 && fits < maxFitsPerFrame;)
     {
-        const std::size_t age =
-            step < 0 ? oldest
-                     : std::min(oldest, ageForLength(shortest * std::pow(stretchGrowth, step)));
+        const std::size_t age = std::min(oldest, ageForLength(lengths[i]));
         if (age == previousAge || age < 5)
             continue;
         previousAge = age;
@@ -175,7 +182,7 @@ CircleDetector::Phase CircleDetector::search(std::int64_t now, float minRadius,
 
         active = true;
         circle = fit;
-        turns = fit.sweep / twoPi;
+        turns = grownTo = fit.sweep / twoPi;
         arcStartTime = back(age).time;
         lastGrowth = now;
         reported = {fit.normal, fit.center, fit.radius, turns, now};
@@ -192,9 +199,12 @@ CircleDetector::Phase CircleDetector::follow(std::int64_t now, Vector tip, float
     from -= n * from.dot(n);
     to -= n * to.dot(n);
     const float turn = CircleFit::angleAbout(from, to, n);
-    if (turn > 0.0f && to.magnitude() <= followReach * circle.radius)
+    if (to.magnitude() > followReach * circle.radius)
+        ; // off the circle: it does not grow
+    else if ((turns += turn / twoPi) > grownTo + minGrowth)
     {
-        turns += turn / twoPi;
+        // Jitter sways the angle to and fro; only going on round counts.
+        grownTo = turns;
         lastGrowth = now;
 
         // The circle as the whole arc so far shows it, if that still fits.
@@ -205,7 +215,7 @@ CircleDetector::Phase CircleDetector::follow(std::int64_t now, Vector tip, float
         if (fit.valid && fit.residual <= maxResidual && fit.flatness <= maxFlatness &&
             fit.normal.dot(n) > 0.5f && fit.radius >= 0.5f * minRadius)
             circle = fit;
-        reported = {circle.normal, circle.center, circle.radius, turns, reported.startTime};
+        reported = {circle.normal, circle.center, circle.radius, grownTo, reported.startTime};
         return Phase::update;
     }
     if (elapsed(lastGrowth, now) > stopAfter)

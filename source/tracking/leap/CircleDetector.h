@@ -73,7 +73,7 @@ private:
     };
 
     static constexpr std::size_t capacity = 128;
-    static constexpr std::size_t maxFitPoints = 48;
+    static constexpr std::size_t maxFitPoints = 24;
 
     const Point& back(std::size_t age) const noexcept
     {
@@ -92,10 +92,11 @@ private:
     std::size_t next = 0, count = 0;
     Vector anchor;
     double lengthAtSearch = 0.0;
+    bool skipSearch = false;
 
     bool active = false;
     CircleFit circle;
-    float turns = 0.0f;
+    float turns = 0.0f, grownTo = 0.0f;
     std::int64_t arcStartTime = 0, lastGrowth = 0;
     Values reported;
 };

@@ -13,8 +13,10 @@ namespace Leap
 
 namespace
 {
-/** A key tap is the finger's own push: at least half of it relative to the palm. */
-constexpr float keyTapOwnShare = 0.5f;
+/** A key tap is the finger's own push, at least half of it relative to the palm,
+    and it springs back the way it went (within 45 degrees), which a tip going on
+    round a curve does not. A screen tap may be the whole arm's poke. */
+constexpr TapShape keyTapShape{0.5f, 0.7f};
 } // namespace
 
 /** What is known about one pointable across frames. */
@@ -27,7 +29,7 @@ struct GestureRecogniser::Track
     std::int64_t now = 0;
     SwipeDetector swipe;
     CircleDetector circle;
-    TapDetector keyTap{{0.0f, -1.0f, 0.0f}, keyTapOwnShare};
+    TapDetector keyTap{{0.0f, -1.0f, 0.0f}, keyTapShape};
     TapDetector screenTap{{0.0f, 0.0f, -1.0f}};
     std::int32_t swipeId = -1;
     std::int32_t circleId = -1;
@@ -199,8 +201,7 @@ void GestureRecogniser::recognise(FrameData& frame, Track& track,
     // A finger that is swiping or circling is not tapping, though it may tap as
     // its swipe ends.
     // A curled finger's tip only follows the hand.
-    const bool inStroke =
-        track.swipe.isActive() || track.circle.isActive() || !sample.extended;
+    const bool inStroke = track.swipe.isActive() || track.circle.isActive() || !sample.extended;
     const auto tap = [&](TapDetector& detector, int type, Config::Key velocity, Config::Key history,
                          Config::Key distance)
     {

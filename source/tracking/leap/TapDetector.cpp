@@ -15,8 +15,7 @@ void TapDetector::reset() noexcept
 }
 
 bool TapDetector::step(std::int64_t time, Vector tip, Vector palm, float minVelocity,
-                       float historySeconds,
-                       float minDistance) noexcept
+                       float historySeconds, float minDistance) noexcept
 {
     if (count > 0 && time <= sampleBack(0).time)
         return false;
@@ -39,8 +38,7 @@ bool TapDetector::step(std::int64_t time, Vector tip, Vector palm, float minVelo
     return pending && sprangBack(minVelocity, historySeconds, minDistance);
 }
 
-bool TapDetector::sprangBack(float minVelocity, float historySeconds,
-                             float minDistance) noexcept
+bool TapDetector::sprangBack(float minVelocity, float historySeconds, float minDistance) noexcept
 {
     const Sample& latest = sampleBack(0);
     const auto history = static_cast<std::int64_t>(historySeconds * 1.0e6f);
@@ -52,6 +50,9 @@ bool TapDetector::sprangBack(float minVelocity, float historySeconds,
     const float speed = seconds > 0.0f ? (previous.tip - latest.tip).dot(axis) / seconds : 0.0f;
     if (back < std::max(minDistance, 0.25f * pushAlong) || speed < minVelocity)
         return false;
+    const Vector rebound = (latest.tip - tapPosition).normalized();
+    if (rebound.dot(-tapDirection) < shape.reboundAlignment)
+        return pending = false;
     pending = false;
     lastTapTime = tapTurnTime;
     return true;
@@ -84,7 +85,7 @@ bool TapDetector::evaluate(float minVelocity, float historySeconds, float minDis
     const float across = (push - axis * along).magnitude();
     const float fingersOwn = ((turn.tip - turn.palm) - (begin.tip - begin.palm)).dot(axis);
     if (along < minDistance || peakSpeed < minVelocity || across > along ||
-        fingersOwn < ownShare * along)
+        fingersOwn < shape.ownShare * along)
         return false;
 
     pushAlong = along;

@@ -8,22 +8,31 @@
 namespace Leap
 {
 
+/** What a tap must look like beyond a tap detector's thresholds. */
+struct TapShape
+{
+    /** The part of the push the finger must make on its own, relative to the palm. */
+    float ownShare = 0.0f;
+    /** Cosine of the widest angle between the way back and the reverse of the
+        push; -1 lets the tip spring back any way. */
+    float reboundAlignment = -1.0f;
+};
+
 /** Follows one pointable's movement along one axis (down for key taps, toward the
     screen for screen taps). A tap is a quick push along the axis that springs
     back: within the last HistorySeconds before the turn the tip went at least
     MinDistance along the axis, at MinVelocity or faster at some point, and more
-    along the axis than across it, and the finger made its share of the push
-    rather than the hand; and within HistorySeconds after the turn it
-    came back a quarter of the push (at least MinDistance) at MinVelocity. A
+    along the axis than across it; and within HistorySeconds after the turn it
+    came back a quarter of the push (at least MinDistance) at MinVelocity. The
+    shape can ask more: that the finger made its share of the push rather than
+    the hand, and that it came back the way it went. A
     finger that merely comes to rest, or drifts back slowly, did not tap. */
 class TapDetector
 {
 public:
-    /** ownShare: the part of the push the finger must make on its own, relative to
-        the palm (a key tap is the finger's; a screen tap may be the arm's). */
-    explicit TapDetector(Vector tapAxis = {0.0f, -1.0f, 0.0f}, float ownShare = 0.0f) noexcept
+    explicit TapDetector(Vector tapAxis = {0.0f, -1.0f, 0.0f}, TapShape tapShape = {}) noexcept
         : axis(tapAxis)
-        , ownShare(ownShare)
+        , shape(tapShape)
     {
     }
 
@@ -58,7 +67,7 @@ private:
     bool sprangBack(float minVelocity, float historySeconds, float minDistance) noexcept;
 
     Vector axis;
-    float ownShare;
+    TapShape shape;
     std::array<Sample, capacity> samples{};
     std::size_t next = 0, count = 0;
     std::int64_t lastTapTime = 0;
