@@ -106,6 +106,13 @@ TEST_F(ReplayToolTest, RefusesBadOptionsAndFilesWithAClearErrorAndExitCode)
         {{grab, "--duration", "2"}, 2, "--live only"},
         {{"--live", "--ignore-recorded-gestures"}, 2, "recordings only"},
         {{"--live", "http://127.0.0.1:6437/"}, 2, "bad address"},
+        {{grab, "--gesture-settings"}, 2, "--gesture-settings needs a value"},
+        {{grab, "--gesture-settings", "defaults"}, 2, "service or application"},
+        {{"--live", "--score"}, 2, "--score applies to recordings only"},
+        {{grab, "--print", "score"}, 2, "--print score needs --score"},
+        {{recordingsDir + "/pinch-57fps.json", "--score"},
+         1,
+         "no gestures of the tracking service"},
         {{recordingsDir + "/no-such-file.json"}, 1, "cannot read the recording"},
         {{badRecording.getFullPathName().toStdString()}, 1, "cannot read the recording"},
         {{grab, "--profile", folder.getChildFile("missing.kvn").getFullPathName().toStdString()},
@@ -128,6 +135,39 @@ TEST_F(ReplayToolTest, RefusesBadOptionsAndFilesWithAClearErrorAndExitCode)
         }
     }
     EXPECT_NE(replay({"--help"}).out.find("usage: korvana-replay"), std::string::npos);
+}
+
+TEST_F(ReplayToolTest, ScoresRecognisedGesturesAgainstTheRecordingsOwn)
+{
+    // wave.json holds 8 swipes and 5 key taps of the tracking service, made with
+    // its default thresholds.
+    const auto json = replay({recordingsDir + "/wave.json", "--score", "--gesture-settings",
+                              "service", "--print", "score"});
+    ASSERT_EQ(json.exitCode, 0) << json.err;
+    const auto lines = json.lines();
+    ASSERT_EQ(lines.size(), 1u) << json.out;
+    const auto score = juce::JSON::parse(juce::String(lines[0]));
+    EXPECT_EQ(score["settings"].toString(), "service");
+    const auto swipes = score["swipe"], taps = score["keyTap"], circles = score["circle"];
+    EXPECT_EQ(int(swipes["expected"]), 8);
+    EXPECT_EQ(int(taps["expected"]), 5);
+    EXPECT_EQ(int(circles["expected"]), 0);
+    EXPECT_TRUE(circles["recall"].isVoid() || circles["recall"].isUndefined());
+    // The recogniser's figures on this file, as measured when it was built.
+    EXPECT_EQ(int(swipes["found"]), 7);
+    EXPECT_EQ(int(swipes["extras"]), 0);
+    EXPECT_EQ(int(taps["found"]), 5);
+    EXPECT_EQ(int(taps["extras"]), 1);
+    EXPECT_DOUBLE_EQ(double(taps["recall"]), 1.0);
+    EXPECT_DOUBLE_EQ(double(taps["extrasShare"]), 0.2);
+
+    // As text, and with the application's more eager thresholds more swipes are found.
+    const auto text = replay({recordingsDir + "/wave.json", "--score"});
+    ASSERT_EQ(text.exitCode, 0) << text.err;
+    EXPECT_NE(text.out.find("application gesture settings"), std::string::npos);
+    const auto swipeLine = text.linesWith("swipe");
+    ASSERT_EQ(swipeLine.size(), 1u) << text.out;
+    EXPECT_NE(swipeLine[0].find(" 8      8    100%"), std::string::npos) << swipeLine[0];
 }
 
 TEST_F(ReplayToolTest, ReplaysARecordingWithAProfileAndPrintsTheInput)
