@@ -5,9 +5,14 @@
 #include "document/DocumentWriter.h"
 #include "document/GestureConfig.h"
 
+#include <boost/asio/connect.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/websocket.hpp>
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <thread>
 
 namespace korvana
 {
@@ -256,6 +261,165 @@ TEST_F(ReplayToolTest, ALostServiceConnectionMidGestureReleasesTheHeldKey)
         EXPECT_EQ(released, keyUp + 1);
         EXPECT_EQ(run.linesWith(R"("op":"key")").size(), 2u);
     }
+}
+
+} // namespace korvana
+
+namespace korvana
+{
+namespace
+{
+/** korvana-replay --serve on its own thread, stopped like Ctrl+C stops it. */
+class Serving
+{
+public:
+    explicit Serving(std::vector<std::string> args)
+    {
+        thread = std::thread([this, args] { exitCode = ReplayTool::run(args, out, err, &stop); });
+    }
+    ~Serving() { finish(); }
+
+    int finish()
+    {
+        stop = true;
+        if (thread.joinable())
+            thread.join();
+        return exitCode;
+    }
+
+    std::atomic<bool> stop{false};
+    std::ostringstream out, err;
+    int exitCode = -1;
+
+private:
+    std::thread thread;
+};
+
+/** A WebSocket client of the loopback service that reads messages one by one. */
+class Client
+{
+public:
+    /** Connects, trying again for a while until the server listens. */
+    explicit Client(int port)
+    {
+        namespace net = boost::asio;
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (std::chrono::steady_clock::now() < until)
+        {
+            boost::system::error_code e;
+            auto& socket = boost::beast::get_lowest_layer(ws);
+            socket.expires_after(std::chrono::seconds(5));
+            socket.connect(net::ip::tcp::endpoint(net::ip::make_address("127.0.0.1"),
+                                                  static_cast<unsigned short>(port)),
+                           e);
+            if (!e)
+            {
+                ws.handshake("127.0.0.1", "/v6.json", e);
+                connected = !e;
+                return;
+            }
+            socket.close();
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+    }
+
+    /** The next message, or empty after 5 s without one. */
+    std::string read()
+    {
+        boost::beast::flat_buffer buffer;
+        std::string message;
+        boost::beast::get_lowest_layer(ws).expires_after(std::chrono::seconds(5));
+        ws.async_read(buffer,
+                      [&](boost::system::error_code e, std::size_t)
+                      {
+                          if (!e)
+                              message = boost::beast::buffers_to_string(buffer.data());
+                      });
+        ioc.restart();
+        ioc.run();
+        return message;
+    }
+
+    bool connected = false;
+
+private:
+    boost::asio::io_context ioc;
+    boost::beast::websocket::stream<boost::beast::tcp_stream> ws{ioc};
+};
+
+int freePort()
+{
+    LoopbackTrackingServer probe; // a port that was free a moment ago
+    return probe.getPort();
+}
+
+juce::int64 timestampOf(const std::string& frame)
+{
+    return static_cast<juce::int64>(juce::JSON::parse(juce::String(frame))["timestamp"]);
+}
+} // namespace
+
+TEST(ReplayToolServeTest, ServesTheOpeningAndTheFramesToEachClientAndLoops)
+{
+    const auto frames = LoopbackTrackingServer::loadRecording(recordingsDir + "/wave.json");
+    ASSERT_EQ(frames.size(), 111u);
+    const int port = freePort();
+    Serving serving({recordingsDir + "/wave.json", "--serve", std::to_string(port), "--loop"});
+
+    for (int client = 0; client < 2; ++client)
+    {
+        SCOPED_TRACE("client " + std::to_string(client));
+        Client c(port);
+        ASSERT_TRUE(c.connected);
+        EXPECT_EQ(c.read(), LoopbackTrackingServer::versionMessage());
+        EXPECT_EQ(c.read(), LoopbackTrackingServer::deviceEvent(true, true));
+        // The recording from its first frame; the second client only long enough
+        // to see that it starts from the beginning too.
+        const std::size_t count = client == 0 ? frames.size() + 3 : 3;
+        for (std::size_t i = 0; i < count; ++i)
+        {
+            const auto message = c.read();
+            ASSERT_FALSE(message.empty()) << "frame " << i;
+            EXPECT_EQ(timestampOf(message), frames[i % frames.size()].timestamp) << "frame " << i;
+        }
+    }
+    EXPECT_EQ(serving.finish(), 0);
+    const std::string address = "ws://127.0.0.1:" + std::to_string(port) + "/v6.json";
+    EXPECT_NE(serving.err.str().find("serving " + recordingsDir + "/wave.json on " + address),
+              std::string::npos)
+        << serving.err.str();
+    EXPECT_NE(serving.err.str().find("after 2 connections"), std::string::npos);
+}
+
+TEST(ReplayToolServeTest, ServesWithoutGesturesWhenAskedAndStopsAtTheEndWithoutLoop)
+{
+    const int port = freePort();
+    Serving serving({recordingsDir + "/wave.json", "--serve", std::to_string(port),
+                     "--ignore-recorded-gestures"});
+    Client c(port);
+    ASSERT_TRUE(c.connected);
+    c.read();
+    c.read();
+    for (int i = 0; i < 111; ++i)
+    {
+        const auto message = c.read();
+        ASSERT_FALSE(message.empty()) << "frame " << i;
+        EXPECT_EQ(message.find("\"gestures\""), std::string::npos);
+    }
+    // No loop: nothing more comes.
+    EXPECT_TRUE(c.read().empty());
+    EXPECT_EQ(serving.finish(), 0);
+}
+
+TEST(ReplayToolServeTest, APortInUseIsAClearError)
+{
+    LoopbackTrackingServer busy;
+    const auto run =
+        replay({recordingsDir + "/wave.json", "--serve", std::to_string(busy.getPort())});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find("cannot listen on 127.0.0.1:" + std::to_string(busy.getPort())),
+              std::string::npos)
+        << run.err;
 }
 
 } // namespace korvana

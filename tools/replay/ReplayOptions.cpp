@@ -101,6 +101,25 @@ bool ReplayOptions::parse(const std::vector<std::string>& args, ReplayOptions& o
             o.ignoreRecordedGestures = true;
         else if (arg == "--score")
             o.score = true;
+        else if (arg == "--serve")
+        {
+            o.serve = true;
+            // An optional port; a word that is no number is the recording, unless
+            // that was given already.
+            if (hasNext && args[i + 1].rfind("-", 0) != 0)
+            {
+                const std::string& next = args[i + 1];
+                const bool number = next.find_first_not_of("0123456789") == std::string::npos;
+                if (number || !o.recording.empty())
+                {
+                    ++i;
+                    if (!readInt(next, 1, 65535, o.servePort))
+                        return (error = "--serve takes a port from 1 to 65535"), false;
+                }
+            }
+        }
+        else if (arg == "--loop")
+            o.loop = true;
         else if (arg == "--gesture-settings")
         {
             if (!value(v))
@@ -189,6 +208,12 @@ bool ReplayOptions::parse(const std::vector<std::string>& args, ReplayOptions& o
             return (error = "--score applies to recordings only"), false;
         if ((o.print & printScore) != 0 && !o.score)
             return (error = "--print score needs --score"), false;
+        if (o.loop && !o.serve)
+            return (error = "--loop applies to --serve only"), false;
+        if (o.serve && (o.live || o.score || o.inject || o.print != 0 || !o.profile.empty()))
+            return (error = "--serve only serves a recording: no --live, --score, --inject, "
+                            "--print or --profile"),
+                   false;
     }
     out = o;
     return true;
@@ -196,7 +221,7 @@ bool ReplayOptions::parse(const std::vector<std::string>& args, ReplayOptions& o
 
 const char* ReplayOptions::usage()
 {
-    return "usage: korvana-replay RECORDING.json | --live [ws://HOST:PORT/PATH]\n"
+    return "usage: korvana-replay RECORDING.json [--serve [PORT]] | --live [ws://HOST:PORT/PATH]\n"
            "  --profile FILE.kvn           bindings to use (default: the default bindings)\n"
            "  --print gestures,events,input,score  JSON lines to print on standard output\n"
            "  --ignore-recorded-gestures   recognise gestures instead of the file's own\n"
@@ -211,7 +236,12 @@ const char* ReplayOptions::usage()
            "  --min-interval SECONDS       minimal gesture interval (default 0.5)\n"
            "  --stabilize-trigger on|off   stabilise before trigger mode (default on)\n"
            "  --openness-robustness N      frames that must agree on openness\n"
-           "  --inject                     send keyboard and mouse input to the X server\n";
+           "  --inject                     send keyboard and mouse input to the X server\n"
+           "  --serve [PORT]               serve the recording on 127.0.0.1 (default port\n"
+           "                               6437) as the tracking service does, at its\n"
+           "                               recorded pace, until stopped; with\n"
+           "                               --ignore-recorded-gestures without its gestures\n"
+           "  --loop                       with --serve: start over at the end\n";
 }
 
 } // namespace korvana

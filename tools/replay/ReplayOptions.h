@@ -36,6 +36,11 @@ struct ReplayOptions
     /** The recogniser's thresholds: the tracking service's defaults (true), with
         which the recordings were made, or the values the application sets. */
     bool serviceGestureSettings = false;
+    /** Serve the recording on 127.0.0.1 in the tracking service's protocol
+        instead of replaying it. */
+    bool serve = false;
+    int servePort = 6437; // the tracking service's own
+    bool loop = false;    // with serve: start over at the end
 
     std::optional<int> handRule;                  // 1 to 7
     std::optional<double> minimalIntervalSeconds; // 0 to 10

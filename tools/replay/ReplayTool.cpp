@@ -6,6 +6,7 @@
 #include "ReplayInputPlatform.h"
 #include "ReplayOptions.h"
 #include "ReplayOutput.h"
+#include "ReplayServer.h"
 
 #include "actions/LeapHandlerModeControl.h"
 #include "actions/SystemEvents.h"
@@ -60,6 +61,8 @@ int ReplayTool::run(const std::vector<std::string>& args, std::ostream& out, std
         out << ReplayOptions::usage();
         return 0;
     }
+    if (options.serve)
+        return ReplayServer::run(options, err, interrupt);
 
     std::shared_ptr<const Leap::Recording> recording;
     if (!options.live)

@@ -17,8 +17,9 @@ class ReplayTool
 {
 public:
     /** Runs with the arguments (without the program name) and returns the exit
-        code: 0 done, 1 a file or device could not be used, 2 bad options.
-        interrupt, when given, ends a live run once it becomes true. */
+        code: 0 done, 1 a file, device or port could not be used, 2 bad options.
+        interrupt, when given, ends a live run or --serve once it becomes true
+        (--serve without it runs until the process ends). */
     static int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
                    const std::atomic<bool>* interrupt = nullptr);
 };

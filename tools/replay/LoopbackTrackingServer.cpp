@@ -107,9 +107,9 @@ public:
         std::chrono::microseconds delay{0};
     };
 
-    Impl()
+    explicit Impl(int wantedPort)
     {
-        listen(0);
+        listen(wantedPort);
         thread = std::thread(
             [this]
             {
@@ -161,6 +161,34 @@ public:
     int connections = 0;
     std::vector<std::string> received;
     std::function<void(const std::string&)> observer;
+    std::atomic<bool> clientConnected{false};
+
+    void discard()
+    {
+        net::post(ioc,
+                  [this]
+                  {
+                      // A message being written stays; one waiting for its
+                      // delay goes with the rest.
+                      const std::size_t keep = writing ? 1 : 0;
+                      if (busy && !writing)
+                      {
+                          timer.cancel();
+                          busy = false;
+                      }
+                      int dropped = 0;
+                      while (outbox.size() > keep)
+                      {
+                          outbox.pop_back();
+                          ++dropped;
+                      }
+                      {
+                          std::lock_guard<std::mutex> l(lock);
+                          pending -= dropped;
+                      }
+                      changed.notify_all();
+                  });
+    }
 
 private:
     void listen(int wantedPort)
@@ -199,6 +227,7 @@ private:
                             return;
                         closeClient();
                         client = stream;
+                        clientConnected = true;
                         client->text(true);
                         {
                             std::lock_guard<std::mutex> l(lock);
@@ -221,7 +250,10 @@ private:
                                if (e)
                                {
                                    if (client == stream)
+                                   {
                                        client.reset();
+                                       clientConnected = false;
+                                   }
                                    return;
                                }
                                {
@@ -243,6 +275,7 @@ private:
         boost::system::error_code ignore;
         client->next_layer().shutdown(tcp::socket::shutdown_send, ignore);
         client.reset();
+        clientConnected = false;
     }
 
     void pump()
@@ -256,7 +289,12 @@ private:
         if (delay.count() <= 0)
             return perform();
         timer.expires_after(delay);
-        timer.async_wait([this](boost::system::error_code) { perform(); });
+        timer.async_wait(
+            [this](boost::system::error_code e)
+            {
+                if (e != net::error::operation_aborted)
+                    perform();
+            });
     }
 
     void perform()
@@ -272,8 +310,13 @@ private:
             }
             if (observer)
                 observer(item.text);
+            writing = true;
             client->async_write(net::buffer(item.text),
-                                [this](boost::system::error_code, std::size_t) { done(); });
+                                [this](boost::system::error_code, std::size_t)
+                                {
+                                    writing = false;
+                                    done();
+                                });
             return;
         case Item::Kind::drop:
             closeClient();
@@ -309,15 +352,36 @@ private:
     net::steady_timer timer{ioc};
     std::shared_ptr<Stream> client;
     std::deque<Item> outbox;
-    bool busy = false;
+    bool busy = false, writing = false;
     int acceptorGeneration = 0;
     std::thread thread;
 };
 
 //==============================================================================
-LoopbackTrackingServer::LoopbackTrackingServer()
-    : impl(std::make_unique<Impl>())
+LoopbackTrackingServer::LoopbackTrackingServer(int port)
+    : impl(std::make_unique<Impl>(port))
 {
+}
+
+bool LoopbackTrackingServer::isListening() const
+{
+    return impl->port != 0;
+}
+
+void LoopbackTrackingServer::discardQueued()
+{
+    impl->discard();
+}
+
+bool LoopbackTrackingServer::hasClient() const
+{
+    return impl->clientConnected;
+}
+
+int LoopbackTrackingServer::getQueuedCount() const
+{
+    std::lock_guard<std::mutex> l(impl->lock);
+    return impl->pending;
 }
 
 LoopbackTrackingServer::~LoopbackTrackingServer() = default;

@@ -10,8 +10,8 @@
 namespace korvana
 {
 
-/** A stand-in for the tracking service on 127.0.0.1 (a free port), for tests and
-    benchmarks: a WebSocket server speaking the service's JSON protocol.
+/** A stand-in for the tracking service on 127.0.0.1, for korvana-replay --serve,
+    tests and benchmarks: a WebSocket server speaking the service's JSON protocol.
 
     Everything sent goes through one ordered outbox, worked off on the server's
     own thread ("Loopback service") to whichever client is connected; messages
@@ -36,9 +36,12 @@ public:
     static std::string versionMessage();
     static std::string deviceEvent(bool attached, bool streaming, int id = 1);
 
-    LoopbackTrackingServer();
+    /** Listens on 127.0.0.1 at the port, or at a free one for 0. */
+    explicit LoopbackTrackingServer(int port = 0);
     ~LoopbackTrackingServer();
 
+    /** False when the port could not be had (in use, or not allowed). */
+    bool isListening() const;
     /** ws://127.0.0.1:PORT/v6.json */
     std::string getAddress() const;
     int getPort() const;
@@ -52,6 +55,12 @@ public:
     void dropConnection();
     /** Queues a restart: every connection is closed and the port reopened. */
     void restart();
+    /** Drops what is queued and not yet being written. */
+    void discardQueued();
+    /** True while a client is connected. */
+    bool hasClient() const;
+    /** Messages and faults queued and not yet done. */
+    int getQueuedCount() const;
 
     /** Waits until the outbox is empty; false on timeout. */
     bool waitUntilSent(int timeoutMs = 10000);
