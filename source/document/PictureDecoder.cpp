@@ -7,6 +7,8 @@
 #include <cstring>
 #include <jpeglib.h>
 
+#include <jerror.h>
+
 #include <limits>
 
 namespace korvana
@@ -91,13 +93,12 @@ bool readJpegSize(const juce::uint8* data, std::size_t size, int& width, int& he
     return false;
 }
 
-bool readGifSize(const juce::uint8* data, std::size_t size, int& width, int& height)
+/** Where JUCE's decoder finds the first image descriptor (just after its ','), or 0. */
+std::size_t findGifImageDescriptor(const juce::uint8* data, std::size_t size)
 {
     if (!isGif(data, size) || size < 13)
-        return false;
+        return 0;
 
-    // JUCE sizes its image from the first image descriptor, so find that one the way
-    // its decoder does.
     std::size_t pos = 13;
     if ((data[10] & 0x80) != 0)
         pos += 3u * (2u << (data[10] & 7));
@@ -105,7 +106,7 @@ bool readGifSize(const juce::uint8* data, std::size_t size, int& width, int& hei
     {
         const auto introducer = data[pos++];
         if (introducer == ';')
-            return false;
+            return 0;
         if (introducer == '!')
         {
             ++pos; // extension label
@@ -114,13 +115,40 @@ bool readGifSize(const juce::uint8* data, std::size_t size, int& width, int& hei
             ++pos;
             continue;
         }
-        if (introducer != ',')
-            continue;
-        if (pos + 9 > size)
-            return false;
-        width = data[pos + 4] | (data[pos + 5] << 8);
-        height = data[pos + 6] | (data[pos + 7] << 8);
-        return true;
+        if (introducer == ',')
+            return pos + 9 <= size ? pos : 0;
+    }
+    return 0;
+}
+
+bool readGifSize(const juce::uint8* data, std::size_t size, int& width, int& height)
+{
+    // JUCE sizes its image from the first image descriptor.
+    const auto pos = findGifImageDescriptor(data, size);
+    if (pos == 0)
+        return false;
+    width = data[pos + 4] | (data[pos + 5] << 8);
+    height = data[pos + 6] | (data[pos + 7] << 8);
+    return true;
+}
+
+/** Whether the first image's compressed data is all there: its chain of data blocks
+    ends with the empty block before the bytes do. */
+bool isGifImageComplete(const juce::uint8* data, std::size_t size)
+{
+    auto pos = findGifImageDescriptor(data, size);
+    if (pos == 0)
+        return false;
+    const auto flags = data[pos + 8];
+    pos += 9;
+    if ((flags & 0x80) != 0)
+        pos += 3u * (2u << (flags & 7)); // local colour table
+    ++pos;                               // LZW code size
+    while (pos < size)
+    {
+        if (data[pos] == 0)
+            return true;
+        pos += std::size_t(data[pos]) + 1;
     }
     return false;
 }
@@ -132,6 +160,7 @@ struct JpegErrorManager
 {
     jpeg_error_mgr manager;
     std::jmp_buf jump;
+    bool refuseTruncated = false;
 };
 
 void onJpegError(j_common_ptr info)
@@ -140,6 +169,14 @@ void onJpegError(j_common_ptr info)
 }
 
 void ignoreJpegMessage(j_common_ptr) {}
+
+void onJpegMessage(j_common_ptr info, int level)
+{
+    // libjpeg pads data that ends early with grey and only warns about it.
+    auto* errors = reinterpret_cast<JpegErrorManager*>(info->err);
+    if (level < 0 && errors->refuseTruncated && errors->manager.msg_code == JWRN_JPEG_EOF)
+        onJpegError(info);
+}
 
 void limitJpegScans(j_common_ptr info)
 {
@@ -173,7 +210,7 @@ bool readJpegHeader(const juce::uint8* data, std::size_t size, int* width, int* 
 
 /** Decodes into the lines of a 24-bit picture (JUCE's own byte order); false on any error. */
 bool readJpegPixels(const juce::uint8* data, std::size_t size, juce::uint8* firstLine,
-                    std::size_t lineStride, int width, int height)
+                    std::size_t lineStride, int width, int height, bool refuseTruncated)
 {
     jpeg_decompress_struct info;
     JpegErrorManager errors;
@@ -181,6 +218,8 @@ bool readJpegPixels(const juce::uint8* data, std::size_t size, juce::uint8* firs
     info.err = jpeg_std_error(&errors.manager);
     errors.manager.error_exit = onJpegError;
     errors.manager.output_message = ignoreJpegMessage;
+    errors.manager.emit_message = onJpegMessage;
+    errors.refuseTruncated = refuseTruncated;
 
     if (setjmp(errors.jump) != 0)
     {
@@ -223,26 +262,29 @@ bool PictureDecoder::readPictureSize(const void* data, std::size_t size, int& wi
            readGifSize(bytes, size, width, height);
 }
 
-juce::Image PictureDecoder::decode(const void* data, std::size_t size)
+juce::Image PictureDecoder::decode(const void* data, std::size_t size, const PictureLimits& limits)
 {
     const auto* bytes = static_cast<const juce::uint8*>(data);
     if (isPng(bytes, size))
-        return decodePng(data, size);
+        return decodePng(data, size, limits);
     if (isJpeg(bytes, size))
-        return decodeJpeg(data, size);
+        return decodeJpeg(data, size, limits);
     if (isGif(bytes, size))
-        return decodeGif(data, size);
+        return decodeGif(data, size, limits);
     return {};
 }
 
-juce::Image PictureDecoder::decodePng(const void* data, std::size_t size)
+juce::Image PictureDecoder::decodePng(const void* data, std::size_t size,
+                                      const PictureLimits& limits)
 {
+    // libpng's simplified reader fails on data that ends early, so a PNG is always
+    // complete.
     png_image png;
     std::memset(&png, 0, sizeof(png));
     png.version = PNG_IMAGE_VERSION;
     if (png_image_begin_read_from_memory(&png, data, size) == 0)
         return {};
-    if (!isAcceptableSize(png.width, png.height))
+    if (!isAcceptableSize(png.width, png.height, limits.maxPixels))
     {
         png_image_free(&png);
         return {};
@@ -276,11 +318,13 @@ juce::Image PictureDecoder::decodePng(const void* data, std::size_t size)
     return image;
 }
 
-juce::Image PictureDecoder::decodeJpeg(const void* data, std::size_t size)
+juce::Image PictureDecoder::decodeJpeg(const void* data, std::size_t size,
+                                       const PictureLimits& limits)
 {
     const auto* bytes = static_cast<const juce::uint8*>(data);
     int width = 0, height = 0;
-    if (!readJpegHeader(bytes, size, &width, &height) || !isAcceptableSize(width, height))
+    if (!readJpegHeader(bytes, size, &width, &height) ||
+        !isAcceptableSize(width, height, limits.maxPixels))
         return {};
 
     juce::Image image(juce::Image::RGB, width, height, false, juce::SoftwareImageType());
@@ -288,17 +332,22 @@ juce::Image PictureDecoder::decodeJpeg(const void* data, std::size_t size)
         const juce::Image::BitmapData pixels(image, juce::Image::BitmapData::writeOnly);
         if (pixels.pixelStride != 3 ||
             !readJpegPixels(bytes, size, pixels.getLinePointer(0), std::size_t(pixels.lineStride),
-                            width, height))
+                            width, height, limits.requireComplete))
             return {};
     }
     return image;
 }
 
-juce::Image PictureDecoder::decodeGif(const void* data, std::size_t size)
+juce::Image PictureDecoder::decodeGif(const void* data, std::size_t size,
+                                      const PictureLimits& limits)
 {
+    const auto* bytes = static_cast<const juce::uint8*>(data);
     int width = 0, height = 0;
-    if (!readGifSize(static_cast<const juce::uint8*>(data), size, width, height) ||
-        !isAcceptableSize(width, height))
+    if (!readGifSize(bytes, size, width, height) ||
+        !isAcceptableSize(width, height, limits.maxPixels))
+        return {};
+    // JUCE leaves the rows it could not read transparent.
+    if (limits.requireComplete && !isGifImageComplete(bytes, size))
         return {};
 
     juce::MemoryInputStream stream(data, size, false);
