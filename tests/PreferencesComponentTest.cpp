@@ -3,6 +3,7 @@
 
 #include "actions/HotKeyRegistry.h"
 #include "actions/SystemEvents.h"
+#include "document/GestureConfig.h"
 #include "document/KorvanaDocument.h"
 #include "editors/KorvanaDialog.h"
 #include "editors/PreferencesComponent.h"
@@ -342,8 +343,8 @@ TEST_F(PreferencesHotKeyTest, AStoredHotKeyIsRegisteredAndShownClearingRemovesIt
               juce::String(juce::KeyPress::F5Key) + " " + juce::String(f5) + " 1");
     EXPECT_TRUE(hotKeys->isGrabbed(4));
     auto& button = row("hotKeyToggleLeftMode");
-    EXPECT_EQ(button.getButtonText(), juce::String::charToString(0x21E7) + "F5");
-    EXPECT_EQ(button.getTooltip(), "shift + F5");
+    EXPECT_EQ(button.getButtonText(), GestureConfig::getModifiersText(shift, false) + "F5");
+    EXPECT_EQ(button.getTooltip(), GestureConfig::getModifiersText(shift, true) + "F5");
     EXPECT_EQ(button.findColour(juce::TextButton::textColourOffId), juce::Colours::white);
 
     panel->clearHotKey(4);

@@ -12,14 +12,15 @@
 #include "app/HelpLinks.h"
 #include "app/MainWindow.h"
 #include "app/ResourceLocations.h"
-#include "app/StoredPreferences.h"
 #include "app/SysTray.h"
 #include "app/SysTrayHost.h"
 #include "app/TerminationWatcher.h"
 #include "document/KorvanaDocument.h"
 #include "editors/AboutComponent.h"
+#include "editors/DocumentSettingsComponent.h"
 #include "editors/KorvanaDialog.h"
 #include "editors/KorvanaLookAndFeel.h"
+#include "editors/PreferencesComponent.h"
 #include "feedback/AudioNotificationPlayer.h"
 #include "feedback/NotificationWindows.h"
 #include "tracking/LeapHandler.h"
@@ -150,8 +151,6 @@ void KorvanaApplication::initialise(const juce::String&)
     mainWindow->addKeyListener(commandManager->getKeyMappings());
 
     createDialogs();
-    StoredPreferences::applyTo(preferences->getSettings(), leapHandler.get(), systemEvents.get(),
-                               hotKeys.get());
 
     for (auto* bubble :
          std::initializer_list<HintBubble*>{&controllerDisconnected, &clickForOptions})
@@ -290,6 +289,37 @@ void KorvanaApplication::createDialogs()
                                                            }),
                                         mainWindow.get(), 0, 0, dialogButtons);
     aboutDialog->setName(withProduct("About {product}"));
+
+    PreferencesComponent::Services services;
+    services.settings = &preferences->getSettings();
+    services.leapHandler = [this] { return leapHandler.get(); };
+    services.systemEvents = [this] { return systemEvents.get(); };
+    services.hotKeys = hotKeys.get();
+    services.isLoginItem = [this] { return loginItem.isLoginItem(); };
+    services.setLoginItem = [this](bool on)
+    {
+        const bool changed = loginItem.setLoginItem(on);
+        commandStatusChanged();
+        return changed;
+    };
+    services.getGuiLanguageName = [this] { return getGuiLanguageName(); };
+    services.savePreferences = [this]
+    {
+        if (preferences != nullptr)
+            preferences->save(commandManager.get());
+    };
+    preferencesPanel = new PreferencesComponent(std::move(services));
+    preferencesDialog =
+        std::make_unique<KorvanaDialog>(preferencesPanel, mainWindow.get(), 0, 0, dialogButtons);
+    preferencesDialog->setName(juce::translate("Preferences"));
+    // The way the stored preferences reach the trackers, the executor and the hotkeys.
+    preferencesPanel->loadPreferences();
+
+    auto* settingsPanel = new DocumentSettingsComponent();
+    documentSettingsDialog =
+        std::make_unique<KorvanaDialog>(settingsPanel, mainWindow.get(), 0, 0, dialogButtons);
+    documentSettingsDialog->setName(juce::translate("Document Settings"));
+    document->addDocumentListener(settingsPanel);
 }
 
 void KorvanaApplication::openFromCommandLine(const juce::StringArray& arguments,
@@ -357,6 +387,7 @@ void KorvanaApplication::shutdown()
     helpBrowser = nullptr;
     helpLinks = nullptr;
     aboutDialog = nullptr;
+    preferencesPanel = nullptr;
     preferencesDialog = nullptr;
     documentSettingsDialog = nullptr;
     helpDialog = nullptr;
@@ -661,6 +692,9 @@ void KorvanaApplication::getCommandInfo(juce::CommandID id, juce::ApplicationCom
     case CommandIds::disableActions:
         info.setTicked(systemEvents != nullptr && systemEvents->areActionsDisabled());
         break;
+    case CommandIds::launchAtLogin:
+        info.setTicked(loginItem.isLoginItem());
+        break;
     case CommandIds::openLastDocumentAtLaunch:
         info.setTicked(settings != nullptr &&
                        settings->getBoolValue("openLastFileAtStartup", false));
@@ -694,6 +728,8 @@ bool KorvanaApplication::perform(const InvocationInfo& info)
         showDialog(aboutDialog.get(), false);
         break;
     case CommandIds::preferences:
+        if (preferencesPanel != nullptr)
+            preferencesPanel->loadPreferences();
         showDialog(preferencesDialog.get(), false);
         break;
     case CommandIds::newDocument:
@@ -731,6 +767,8 @@ bool KorvanaApplication::perform(const InvocationInfo& info)
             document->switchActions();
         break;
     case CommandIds::launchAtLogin:
+        loginItem.setLoginItem(!loginItem.isLoginItem());
+        commandStatusChanged();
         break;
     case CommandIds::openLastDocumentAtLaunch:
         if (settings != nullptr)

@@ -28,6 +28,7 @@ class KorvanaLookAndFeel;
 class LeapHandler;
 class LeapHandlerModeControl;
 class MainWindow;
+class PreferencesComponent;
 class SysTray;
 class SystemEvents;
 class TerminationWatcher;
@@ -145,6 +146,7 @@ private:
     std::unique_ptr<KorvanaDocument> document;
     std::unique_ptr<KorvanaDialog> aboutDialog, preferencesDialog, documentSettingsDialog,
         helpDialog, releaseNotesDialog;
+    PreferencesComponent* preferencesPanel = nullptr; // the content of preferencesDialog
     std::unique_ptr<HotKeyRegistry> hotKeys;
     std::unique_ptr<TrayHost> trayHost;
     std::unique_ptr<SysTray> sysTray;

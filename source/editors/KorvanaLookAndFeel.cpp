@@ -4,7 +4,8 @@ namespace korvana
 {
 
 const juce::StringArray KorvanaLookAndFeel::koreanTypefaces{
-    "Arial Unicode MS", "Noto Sans CJK KR", "Noto Sans KR", "NanumGothic", "UnDotum"};
+    "Arial Unicode MS", "Noto Sans CJK KR", "Noto Sans KR",
+    "NanumGothic",      "UnDotum",          "Droid Sans Fallback"};
 
 const juce::StringArray KorvanaLookAndFeel::narrowTypefaces{
     "Arial Narrow", "Liberation Sans Narrow", "Nimbus Sans Narrow"};

@@ -1,0 +1,144 @@
+// The preferences and document settings dialogs in the real program: reached through
+// the menu and the keyboard, changing what they change, as a person uses them.
+
+#include "KorvanaProcess.h"
+#include "ScreenCapture.h"
+#include "TestDisplay.h"
+
+#include <gtest/gtest.h>
+
+#include "X11TestClient.h"
+
+namespace korvana
+{
+namespace
+{
+using test::KorvanaProcess;
+using test::TestHome;
+
+class SettingsPanelsJourneyTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (!test::hasTestDisplay())
+            GTEST_SKIP() << "needs an X display";
+        if (test::xdotool({"version"}).isEmpty())
+            GTEST_SKIP() << "needs xdotool";
+        ASSERT_TRUE(KorvanaProcess::executable().existsAsFile());
+    }
+
+    /** Whether the round tick box of the toggle at these bounds (inside the window
+        area given) shows its dark tick: the middle of an empty box is all light. */
+    static bool isTicked(juce::Rectangle<int> window, juce::Rectangle<int> toggle)
+    {
+        const auto centre = window.getPosition() + toggle.getPosition() +
+                            juce::Point<int>(10, toggle.getHeight() / 2);
+        const auto image = test::captureScreen({centre.x - 4, centre.y - 4, 8, 8});
+        int dark = 0;
+        for (int y = 0; y < image.getHeight(); ++y)
+            for (int x = 0; x < image.getWidth(); ++x)
+                dark += image.getPixelAt(x, y).getBrightness() < 0.3f ? 1 : 0;
+        return dark >= 4;
+    }
+
+    static void clickAt(juce::Point<int> point)
+    {
+        test::xdotool(juce::StringArray{"mousemove", juce::String(point.x), juce::String(point.y),
+                                        "click", "1"});
+    }
+
+    TestHome home;
+};
+} // namespace
+
+TEST_F(SettingsPanelsJourneyTest, StoredHotKeyWorksFromStartAndPreferencesOpenFromTheEditMenu)
+{
+    test::X11TestClient keys;
+    const int k = keys.keycode(XK_k);
+    juce::StringPairArray settings;
+    settings.set("firstLaunch", "0");
+    // Ctrl+Alt+K toggles the actions: "75 <keycode> 6".
+    settings.set("hotKeyToggleActionsActive", "75 " + juce::String(k) + " 6");
+    settings.set("dexterityDetection", "5");
+    home.writeSettings(settings);
+
+    KorvanaProcess app(home, {});
+    const auto window = app.waitForWindow("^Korvana - untitled$");
+    ASSERT_NE(window, 0u) << app.getErrorOutput();
+
+    // The preferences reached the hotkeys at start-up, without the panel being opened.
+    test::xdotool({"key", "ctrl+alt+k"});
+    EXPECT_TRUE(test::waitUntil(
+        [&] { return test::windowName(window) == "Korvana - untitled (disabled)"; }, 5000))
+        << test::windowName(window);
+    test::xdotool({"key", "ctrl+alt+k"});
+    EXPECT_TRUE(
+        test::waitUntil([&] { return test::windowName(window) == "Korvana - untitled"; }, 5000));
+
+    // Edit > Preferences... (the menu's last item).
+    const auto bounds = test::windowBounds(window);
+    test::xdotool({"windowactivate", "--sync", juce::String(window)});
+    clickAt({bounds.getX() + 70, bounds.getY() + 10});
+    juce::Thread::sleep(400);
+    test::xdotool({"key", "Up", "Return"});
+    const auto preferences = app.waitForWindow("^Preferences$", 5000);
+    ASSERT_NE(preferences, 0u) << app.visibleWindowNames().joinIntoString(", ");
+    const auto panel = test::windowBounds(preferences);
+    EXPECT_EQ(panel.getWidth(), 680);
+    EXPECT_EQ(panel.getHeight(), 678);
+    juce::Thread::sleep(300);
+    test::saveScreenshot("preferences-window", panel);
+
+    // The stored hand-assignment rule shows: "Right side is left hand, left side is
+    // right hand" is on, the default "Left side is left hand, ..." is not.
+    EXPECT_TRUE(isTicked(panel, {26, 494, 200, 40}));
+    EXPECT_FALSE(isTicked(panel, {26, 453, 200, 40}));
+
+    test::pressKeys(preferences, "Escape");
+    EXPECT_TRUE(test::waitUntil([&] { return app.visibleWindowNames().size() == 1; }, 5000))
+        << app.visibleWindowNames().joinIntoString(", ");
+
+    test::pressKeys(window, "ctrl+q");
+    EXPECT_EQ(app.waitForExit(15000), 0) << app.getErrorOutput();
+}
+
+TEST_F(SettingsPanelsJourneyTest, DocumentSettingsEditTheDocumentUndoably)
+{
+    juce::StringPairArray settings;
+    settings.set("firstLaunch", "0");
+    home.writeSettings(settings);
+
+    KorvanaProcess app(home, {});
+    const auto window = app.waitForWindow("^Korvana - untitled$");
+    ASSERT_NE(window, 0u) << app.getErrorOutput();
+
+    test::pressKeys(window, "ctrl+comma");
+    const auto dialog = app.waitForWindow("^Document Settings$", 5000);
+    ASSERT_NE(dialog, 0u) << app.visibleWindowNames().joinIntoString(", ");
+    const auto panel = test::windowBounds(dialog);
+    EXPECT_EQ(panel.getWidth(), 360);
+    EXPECT_EQ(panel.getHeight(), 461);
+    juce::Thread::sleep(300);
+    test::saveScreenshot("document-settings-window", panel);
+
+    const juce::Rectangle<int> trigger{200, 140, 128, 24}, steering{200, 167, 128, 24};
+    EXPECT_TRUE(isTicked(panel, trigger));
+    EXPECT_FALSE(isTicked(panel, steering));
+
+    // "Steering Mode" for the left hand: the document has changed.
+    clickAt(panel.getPosition() + steering.getCentre());
+    EXPECT_TRUE(
+        test::waitUntil([&] { return test::windowName(window) == "Korvana - untitled *"; }, 5000))
+        << test::windowName(window);
+    EXPECT_TRUE(test::waitUntil([&] { return isTicked(panel, steering); }, 2000));
+    EXPECT_FALSE(isTicked(panel, trigger));
+
+    // Undone from the main window, while the panel stays open: it shows the
+    // document's settings again.
+    test::pressKeys(window, "ctrl+z");
+    EXPECT_TRUE(test::waitUntil([&] { return isTicked(panel, trigger); }, 5000));
+    EXPECT_FALSE(isTicked(panel, steering));
+}
+
+} // namespace korvana
