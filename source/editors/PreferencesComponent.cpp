@@ -68,36 +68,29 @@ PreferencesComponent::PreferencesComponent(Services servicesToUse)
         PanelStyle::toggle(*this, toggle.button, toggleTexts[i].text, this);
         toggle.button.setComponentID(toggle.key);
     }
-    toggleFor("stabilizeMovements").apply = [this](bool on)
+    auto onTrackers = [this](void (LeapHandler::*set)(bool))
     {
-        if (auto* leap = getLeapHandler())
-            leap->setStabilizeMovements(on);
+        return [this, set](bool on)
+        {
+            if (auto* leap = getLeapHandler())
+                (leap->*set)(on);
+        };
     };
-    toggleFor("showNotificationHud").apply = [this](bool on)
+    auto onExecutor = [this](void (SystemEvents::*set)(bool))
     {
-        if (auto* events = getSystemEvents())
-            events->setShowNotificationHud(on);
+        return [this, set](bool on)
+        {
+            if (auto* events = getSystemEvents())
+                (events->*set)(on);
+        };
     };
-    toggleFor("playAudioNotifications").apply = [this](bool on)
-    {
-        if (auto* leap = getLeapHandler())
-            leap->setPlayAudioNotifications(on);
-    };
-    toggleFor("stabilizeTriggerMode").apply = [this](bool on)
-    {
-        if (auto* leap = getLeapHandler())
-            leap->setStabilizeTriggerMode(on);
-    };
-    toggleFor("stabilizationRequiresFingers").apply = [this](bool on)
-    {
-        if (auto* leap = getLeapHandler())
-            leap->setStabilizationRequiresFingers(on);
-    };
-    toggleFor("hudCompact").apply = [this](bool on)
-    {
-        if (auto* events = getSystemEvents())
-            events->setHudCompact(on);
-    };
+    toggleFor("stabilizeMovements").apply = onTrackers(&LeapHandler::setStabilizeMovements);
+    toggleFor("showNotificationHud").apply = onExecutor(&SystemEvents::setShowNotificationHud);
+    toggleFor("playAudioNotifications").apply = onTrackers(&LeapHandler::setPlayAudioNotifications);
+    toggleFor("stabilizeTriggerMode").apply = onTrackers(&LeapHandler::setStabilizeTriggerMode);
+    toggleFor("stabilizationRequiresFingers").apply =
+        onTrackers(&LeapHandler::setStabilizationRequiresFingers);
+    toggleFor("hudCompact").apply = onExecutor(&SystemEvents::setHudCompact);
 
     PanelStyle::label(*this, robustnessLabel, "Robustness:");
     PanelStyle::barSlider(*this, opennessSlider, 1.0, 40.0, 1.0, 10.0, this);
