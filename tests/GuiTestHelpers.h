@@ -1,0 +1,56 @@
+#pragma once
+
+// Helpers for tests that show JUCE components in-process on the test display.
+
+#include "KorvanaProcess.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+
+namespace korvana::test
+{
+
+/** Runs the message loop until the condition holds; false when the time is up. */
+inline bool pumpUntil(const std::function<bool()>& condition, int timeoutMs = 3000)
+{
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32)timeoutMs;
+    while (!condition())
+    {
+        if (juce::Time::getMillisecondCounter() >= end)
+            return false;
+        juce::MessageManager::getInstance()->runDispatchLoopUntil(10);
+    }
+    return true;
+}
+
+/** Runs the message loop for a while. */
+inline void pump(int milliseconds)
+{
+    juce::MessageManager::getInstance()->runDispatchLoopUntil(milliseconds);
+}
+
+/** The X window of a component's native window (0 without one). */
+inline unsigned long nativeWindowOf(juce::Component& component)
+{
+    if (auto* peer = component.getPeer())
+        return (unsigned long)(juce::pointer_sized_uint)peer->getNativeHandle();
+    return 0;
+}
+
+/** Moves the pointer to the screen point (xdotool's --sync would wait for a motion
+    that never comes when the pointer is there already). */
+inline void moveMouseTo(juce::Point<int> point)
+{
+    xdotool({"mousemove", juce::String(point.x), juce::String(point.y)});
+    pumpUntil([&] { return juce::Desktop::getMousePosition() == point; }, 1000);
+}
+
+/** Clicks the left button at the screen point. */
+inline void clickAt(juce::Point<int> point)
+{
+    moveMouseTo(point);
+    xdotool({"click", "1"});
+}
+
+} // namespace korvana::test
