@@ -351,6 +351,15 @@ TEST(HostileRecordings, LimitsOnSizeAndFrameCountAreRefusedWithTheFilesName)
     EXPECT_EQ(Recording::fromJson(crowded, error), nullptr);
     EXPECT_NE(error.find("64 MB once read"), std::string::npos) << error;
 
+    // More values than a recording may index: eight million numbers in one frame.
+    std::string dense = R"({"frames": [[)";
+    dense.reserve(Recording::maxValues * 2 + 100);
+    for (std::size_t i = 0; i <= Recording::maxValues; ++i)
+        dense += "0,";
+    dense += "0]]}";
+    EXPECT_EQ(Recording::fromJson(dense, error), nullptr);
+    EXPECT_NE(error.find("more than 8000000 values"), std::string::npos) << error;
+
     // One frame larger than any the service sends.
     const std::string huge =
         R"({"frames": [{"id": 1, "timestamp": 2, "x": ")" + std::string(1u << 20, 'a') + "\"}]}";

@@ -185,6 +185,10 @@ public:
 
     bool read(const simdjson::padded_string& text, std::string& error)
     {
+        if (countValues(text) > maxValues)
+            return fail(name + " holds more than " + std::to_string(maxValues) +
+                            " values, the most a recording may have",
+                        error);
         namespace od = simdjson::ondemand;
         od::parser indexer;
         od::document document;
@@ -229,14 +233,21 @@ public:
             return needsFrames(error);
         if (document.current_location().error() == simdjson::SUCCESS)
             return invalidJson(simdjson::TRAILING_CONTENT, error);
-        recording.frames.shrink_to_fit();
-        recording.handRecords.shrink_to_fit();
-        recording.pointableRecords.shrink_to_fit();
-        recording.gestureRecords.shrink_to_fit();
         return true;
     }
 
 private:
+    /** At most the number of values in a JSON text: every value but the first
+        follows a ',', ':', '[' or '{'. Counting them bounds the index before it
+        is built. */
+    static std::size_t countValues(std::string_view text) noexcept
+    {
+        std::size_t count = 1;
+        for (const char c : text)
+            count += c == ',' || c == ':' || c == '[' || c == '{' ? 1 : 0;
+        return count;
+    }
+
     static bool invalidJson(simdjson::error_code code, std::string& error)
     {
         error = std::string("not valid JSON: ") + simdjson::error_message(code);

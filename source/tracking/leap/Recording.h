@@ -3,6 +3,7 @@
 #include "tracking/leap/FrameData.h"
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -19,14 +20,19 @@ namespace Leap
     the service's frames are, and refused for the same reasons.
 
     Frames are kept compactly, each taking room for the hands, pointables and
-    gestures it holds, and are expanded into full records when asked for. Files
-    larger than maxFileBytes, frames larger than maxFrameBytes, more than
-    maxFrames frames or more than maxStoredBytes of kept records are refused
-    with a message. */
+    gestures it holds, and are expanded into full records when asked for.
+    Reading holds the text, an index of its values (4 bytes each), one frame's
+    tree and what is kept. Files larger than maxFileBytes or with more than
+    maxValues values, frames larger than maxFrameBytes, more than maxFrames
+    frames or more than maxStoredBytes of kept records are refused with a
+    message. A recording of real frames (about one value in eight bytes) meets
+    the size and value limits at about the same length, some minutes; text made
+    up to cost the most stays within about 170 MB while it is read. */
 class Recording
 {
 public:
     static constexpr std::size_t maxFileBytes = std::size_t(64) << 20;
+    static constexpr std::size_t maxValues = 8000000;
     static constexpr std::size_t maxFrameBytes = std::size_t(1) << 20;
     static constexpr std::size_t maxFrames = 1000000;
     static constexpr std::size_t maxStoredBytes = std::size_t(64) << 20;
@@ -70,10 +76,12 @@ private:
     Recording() = default;
     void store(const FrameData& frame);
 
-    std::vector<StoredFrame> frames;
-    std::vector<FrameData::HandRecord> handRecords;
-    std::vector<FrameData::PointableRecord> pointableRecords;
-    std::vector<FrameData::GestureRecord> gestureRecords;
+    // Deques grow in blocks: no list is ever copied to grow, so reading never
+    // holds a list twice.
+    std::deque<StoredFrame> frames;
+    std::deque<FrameData::HandRecord> handRecords;
+    std::deque<FrameData::PointableRecord> pointableRecords;
+    std::deque<FrameData::GestureRecord> gestureRecords;
     bool packed = false;
     bool gestures = false;
 };
