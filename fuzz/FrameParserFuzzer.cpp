@@ -1,8 +1,9 @@
 // Feeds arbitrary bytes to the frame parser as the live source does (one message
 // of the tracking service) and as a recording does (one packed frame in the
 // layout the shared recordings use). Whatever is accepted must keep the rules of
-// FuzzTracking.h and then goes through preparation and both hand trackers, once
-// as sent, once at the far end of the service's clock and once at its start.
+// FuzzTracking.h and then goes through preparation and both hand trackers, as
+// sent, at the far end of the service's clock, at its start, and at both ends
+// of 64 bits.
 
 #include "FuzzTracking.h"
 
@@ -10,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -22,8 +24,11 @@ using korvana::fuzz::checkRecords;
 void trackAtSeveralTimes(const Leap::FrameData& frame)
 {
     korvana::fuzz::TrackingPipeline pipeline;
+    // The far ends of 64 bits too: frames built in code are not checked by the
+    // parser, and every time difference must hold there as well.
     for (const std::int64_t timestamp :
-         {frame.timestamp, Leap::FrameTime::maxValue, std::int64_t(0), frame.timestamp})
+         {frame.timestamp, Leap::FrameTime::maxValue, std::int64_t(0), frame.timestamp,
+          std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int64_t>::max()})
         for (const bool sourceGestures : {true, false})
         {
             auto copy = std::make_shared<Leap::FrameData>(frame);

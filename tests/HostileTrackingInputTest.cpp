@@ -4,6 +4,7 @@
 
 #include "HandTrackerRig.h"
 
+#include "tracking/leap/Elapsed.h"
 #include "tracking/leap/FrameParser.h"
 #include "tracking/leap/FrameTime.h"
 #include "tracking/leap/LiveSession.h"
@@ -416,10 +417,10 @@ TEST(HostileTimes, TimesFarApartAreMeasuredWithoutOverflow)
 {
     // Frames built in code are not checked by the parser: the arithmetic itself
     // must hold at the ends of 64 bits.
-    EXPECT_EQ(FrameTime::elapsed(int64Max, int64Min), int64Max);
-    EXPECT_EQ(FrameTime::elapsed(int64Min, int64Max), int64Min);
+    EXPECT_EQ(elapsed(int64Min, int64Max), int64Max);
+    EXPECT_EQ(elapsed(int64Max, int64Min), 0);
     EXPECT_EQ(FrameTime::add(int64Max, 1), int64Max);
-    EXPECT_EQ(FrameTime::elapsed(3, 5), -2);
+    EXPECT_EQ(FrameTime::add(int64Min, -1), int64Min);
 
     TimeVisibleTracker tracker;
     FrameBuilder b(int64Min);

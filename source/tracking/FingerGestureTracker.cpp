@@ -8,7 +8,7 @@
 #include "gestures/RapidMultiTapGesture.h"
 #include "gestures/ThumbLiftGesture.h"
 #include "tracking/leap/CircleGesture.h"
-#include "tracking/leap/FrameTime.h"
+#include "tracking/leap/Elapsed.h"
 #include "tracking/leap/GestureList.h"
 #include "tracking/leap/PointableList.h"
 #include "tracking/leap/SwipeGesture.h"
@@ -51,7 +51,7 @@ bool FingerGestureTracker::belongsTo(const Leap::Gesture& gesture, int trackedHa
 
 bool FingerGestureTracker::gestureIntervalElapsed(juce::int64 now) noexcept
 {
-    if (Leap::FrameTime::elapsed(now, lastGestureTime) > minimalGestureInterval)
+    if (Leap::elapsed(lastGestureTime, now) > minimalGestureInterval)
     {
         lastGestureTime = now;
         return true;
@@ -138,14 +138,14 @@ void FingerGestureTracker::rapidMultiTapStep(juce::int64 now, int outputMode)
             multiTapQuietFrames = 0;
             multiTapWindowStart = now;
         }
-        if (Leap::FrameTime::elapsed(now, multiTapWindowStart) >= multiTapWindow)
+        if (Leap::elapsed(multiTapWindowStart, now) >= multiTapWindow)
         {
             endMultiTapWindow();
             return;
         }
         multiTapCount += tapSum;
         if (multiTapCount >= 4 && multiTapQuietFrames >= 3 && gestureIntervalElapsed(now) &&
-            Leap::FrameTime::elapsed(now, lastMultiTapTime) > multiTapSpacing)
+            Leap::elapsed(lastMultiTapTime, now) > multiTapSpacing)
         {
             lastMultiTapTime = now;
             queue.post(new RapidMultiTapGesture(hand, outputMode));
@@ -156,7 +156,7 @@ void FingerGestureTracker::rapidMultiTapStep(juce::int64 now, int outputMode)
 
     if (multiTapWindowStart != 0)
     {
-        if (Leap::FrameTime::elapsed(now, multiTapWindowStart) < multiTapWindow)
+        if (Leap::elapsed(multiTapWindowStart, now) < multiTapWindow)
             ++multiTapQuietFrames;
         else
             endMultiTapWindow();
@@ -297,7 +297,7 @@ void FingerGestureTracker::swipeAndCircleStep(const Leap::Frame& frame, int trac
                 const bool facesScreen =
                     std::abs(n.x) <= 0.6f && std::abs(n.y) <= 0.6f && std::abs(n.z) >= 0.7f;
                 if ((circleGestureId == -1 ||
-                     Leap::FrameTime::elapsed(now, circleLastTime) > gestureContinuation) &&
+                     Leap::elapsed(circleLastTime, now) > gestureContinuation) &&
                     facesScreen)
                 {
                     circleGestureId = id;
@@ -308,7 +308,7 @@ void FingerGestureTracker::swipeAndCircleStep(const Leap::Frame& frame, int trac
                 }
             }
             else if (swipeGestureId == -1 ||
-                     Leap::FrameTime::elapsed(now, swipeLastTime) > gestureContinuation)
+                     Leap::elapsed(swipeLastTime, now) > gestureContinuation)
             {
                 swipeGestureId = id;
                 swipeLastTime = now;
@@ -343,7 +343,7 @@ void FingerGestureTracker::swipeAndCircleStep(const Leap::Frame& frame, int trac
                 }
             }
             else if ((circleGestureId == -1 ||
-                      Leap::FrameTime::elapsed(now, circleLastTime) > gestureContinuation) &&
+                      Leap::elapsed(circleLastTime, now) > gestureContinuation) &&
                      id == swipeGestureId && gestureIntervalElapsed(now))
             {
                 swipeStopped(gesture);

@@ -7,7 +7,7 @@
 #include "gestures/HandOpennessGesture.h"
 #include "gestures/HandPositionGesture.h"
 #include "tracking/MotionFormulas.h"
-#include "tracking/leap/FrameTime.h"
+#include "tracking/leap/Elapsed.h"
 
 namespace korvana
 {
@@ -55,10 +55,9 @@ void HandMotionTracker::opennessStep(juce::int64 now, int opennessRaw, const Lea
 {
     opennessHistory.push(opennessRaw);
 
-    const bool mayChange =
-        Leap::FrameTime::elapsed(now, lastOpennessChangeTime) > minimalGestureInterval &&
-        MotionFormulas::inOpennessBox(palm.x, palm.y, palm.z) &&
-        MotionFormulas::isLevelForOpenness(pitch, roll);
+    const bool mayChange = Leap::elapsed(lastOpennessChangeTime, now) > minimalGestureInterval &&
+                           MotionFormulas::inOpennessBox(palm.x, palm.y, palm.z) &&
+                           MotionFormulas::isLevelForOpenness(pitch, roll);
     if (!mayChange)
         return;
 

@@ -7,7 +7,7 @@
 #include "gestures/HandSeenGesture.h"
 #include "gestures/HandTrackingGesture.h"
 #include "tracking/HandAssignment.h"
-#include "tracking/leap/FrameTime.h"
+#include "tracking/leap/Elapsed.h"
 #include "tracking/leap/Hand.h"
 #include "tracking/leap/HandList.h"
 #include "tracking/leap/Pointable.h"
@@ -87,8 +87,7 @@ void HandTracker::processFrame(const Leap::Frame& frame)
             track(frame, seen, palm);
     }
 
-    if (trackedHandId != -1 &&
-        Leap::FrameTime::elapsed(frame.timestamp(), lastSeenTime) > lostAfter)
+    if (trackedHandId != -1 && Leap::elapsed(lastSeenTime, frame.timestamp()) > lostAfter)
         loseHand();
 }
 
@@ -282,7 +281,7 @@ void HandTracker::stabilisationStep(const Leap::Frame& frame, const Leap::Hand& 
         turnedNormal > stableAngle || (options.stabilizationRequiresFingers && fingerCount <= 0))
         resetReference(frame);
 
-    if (Leap::FrameTime::elapsed(frame.timestamp(), referenceFrame.timestamp()) > stableAfter)
+    if (Leap::elapsed(referenceFrame.timestamp(), frame.timestamp()) > stableAfter)
     {
         stabilized = true;
         setMode(mode == GestureMode::TriggerStabilization ? GestureMode::TriggerMode

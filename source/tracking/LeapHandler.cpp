@@ -6,7 +6,7 @@
 #include "gestures/GestureQueue.h"
 #include "tracking/SilentModeSoundPlayer.h"
 #include "tracking/leap/Config.h"
-#include "tracking/leap/FrameTime.h"
+#include "tracking/leap/Elapsed.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -171,8 +171,7 @@ void LeapHandler::analyseFrame(const Leap::Frame& frame)
 {
     const auto timestamp = frame.timestamp();
     // A clock that started over (the service restarted) pings at once.
-    if (timestamp < lastPingTime ||
-        Leap::FrameTime::elapsed(timestamp, lastPingTime) > pingInterval)
+    if (timestamp < lastPingTime || Leap::elapsed(lastPingTime, timestamp) > pingInterval)
     {
         lastPingTime = timestamp;
         queue.post(new ActivityPingGesture());

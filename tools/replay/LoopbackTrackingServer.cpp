@@ -1,5 +1,8 @@
 #include "LoopbackTrackingServer.h"
 
+#include "tracking/leap/Elapsed.h"
+#include "tracking/leap/FrameTime.h"
+
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/steady_timer.hpp>
@@ -49,7 +52,8 @@ LoopbackTrackingServer::loadRecording(const std::string& path, bool withoutGestu
             continue;
         RecordedFrame recorded;
         double timestamp = 0.0;
-        if (object["timestamp"].get_double().get(timestamp) == simdjson::SUCCESS)
+        if (object["timestamp"].get_double().get(timestamp) == simdjson::SUCCESS &&
+            timestamp >= 0.0 && timestamp <= static_cast<double>(Leap::FrameTime::maxValue))
             recorded.timestamp = static_cast<std::int64_t>(timestamp);
         if (!withoutGestures)
         {
@@ -406,7 +410,7 @@ void LoopbackTrackingServer::sendFrames(const std::vector<RecordedFrame>& frames
     std::int64_t previous = frames.empty() ? 0 : frames.front().timestamp;
     for (const auto& frame : frames)
     {
-        const auto gap = recordedPace ? std::max<std::int64_t>(0, frame.timestamp - previous) : 0;
+        const auto gap = recordedPace ? Leap::elapsed(previous, frame.timestamp) : 0;
         previous = frame.timestamp;
         send(frame.json, std::chrono::microseconds(gap));
     }

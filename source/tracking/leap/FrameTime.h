@@ -12,8 +12,9 @@ namespace Leap
     tools that write recordings go through JavaScript numbers, so neither ever
     leaves the range a double holds exactly. The frame parser refuses frames
     outside it; with that, any difference of two times and any time plus a
-    few seconds stays far inside 64 bits. The helpers below saturate instead of
-    overflowing, for frames that come from elsewhere (built in code). */
+    few seconds stays far inside 64 bits. For frames that come from elsewhere
+    (built in code), times are compared with elapsed() (Elapsed.h) and moved
+    with add(), which saturate instead of overflowing. */
 struct FrameTime
 {
     /** The largest timestamp or frame id a service produces (2^53: about 285
@@ -23,16 +24,6 @@ struct FrameTime
     static constexpr bool isValid(std::int64_t value) noexcept
     {
         return value >= 0 && value <= maxValue;
-    }
-
-    /** later - earlier, clamped to the 64-bit range. */
-    static constexpr std::int64_t elapsed(std::int64_t later, std::int64_t earlier) noexcept
-    {
-        std::int64_t result = 0;
-        if (!__builtin_sub_overflow(later, earlier, &result))
-            return result;
-        return later > earlier ? std::numeric_limits<std::int64_t>::max()
-                               : std::numeric_limits<std::int64_t>::min();
     }
 
     /** time + micros, clamped to the 64-bit range. */

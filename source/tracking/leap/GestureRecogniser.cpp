@@ -1,6 +1,8 @@
 #include "tracking/leap/GestureRecogniser.h"
 
 #include "tracking/leap/CircleDetector.h"
+#include "tracking/leap/Elapsed.h"
+#include "tracking/leap/FrameTime.h"
 #include "tracking/leap/Gesture.h"
 #include "tracking/leap/SwipeDetector.h"
 #include "tracking/leap/TapDetector.h"
@@ -101,9 +103,7 @@ FrameData::GestureRecord* GestureRecogniser::emit(FrameData& frame, const Track&
     g->id = id;
     g->type = type;
     g->state = state;
-    g->duration = frame.timestamp - startTime;
-    if (g->duration < 0)
-        g->duration = 0;
+    g->duration = elapsed(startTime, frame.timestamp);
     g->handIds.push_back(track.handId);
     g->pointableIds.push_back(track.pointableId);
     return g;
@@ -210,7 +210,7 @@ void GestureRecogniser::recognise(FrameData& frame, Track& track,
             !enabled(type) || inStroke)
             return;
         if (auto* g = emit(frame, track, newGestureId(), type, Gesture::STATE_STOP,
-                           now - detector.duration()))
+                           FrameTime::add(now, -detector.duration())))
         {
             g->position = detector.position();
             g->direction = detector.direction();

@@ -1,6 +1,6 @@
 #include "tracking/leap/RecordedFrameSource.h"
 
-#include "tracking/leap/FrameTime.h"
+#include "tracking/leap/Elapsed.h"
 
 #include <algorithm>
 
@@ -48,7 +48,7 @@ void RecordedFrameSource::run(FrameSink& sink)
         {
             // Timestamps that run backwards are delivered at once.
             const auto offset = std::clamp<std::int64_t>(
-                FrameTime::elapsed(recording->frameTimestamp(i), firstTimestamp), 0, latest);
+                elapsed(firstTimestamp, recording->frameTimestamp(i)), 0, latest);
             if (!waitUntil(start + std::chrono::microseconds(offset)))
                 break;
         }

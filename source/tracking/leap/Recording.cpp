@@ -1,7 +1,7 @@
 #include "tracking/leap/Recording.h"
 
+#include "tracking/leap/Elapsed.h"
 #include "tracking/leap/FrameParser.h"
-#include "tracking/leap/FrameTime.h"
 
 #include <simdjson.h>
 
@@ -512,7 +512,7 @@ std::int64_t Recording::duration() const noexcept
 {
     if (frames.size() < 2)
         return 0;
-    return FrameTime::elapsed(frames.back().timestamp, frames.front().timestamp);
+    return elapsed(frames.front().timestamp, frames.back().timestamp);
 }
 
 std::size_t Recording::storedBytes() const noexcept

@@ -54,7 +54,7 @@ public:
     bool isPacked() const noexcept { return packed; }
     /** True when the frames carry the service's own gestures. */
     bool hasGestures() const noexcept { return gestures; }
-    /** Microseconds from the first to the last frame. */
+    /** Microseconds from the first to the last frame (0 when the last is not later). */
     std::int64_t duration() const noexcept;
     /** Bytes the kept frames take. */
     std::size_t storedBytes() const noexcept;

@@ -1,5 +1,7 @@
 #include "tracking/leap/SwipeDetector.h"
 
+#include "tracking/leap/Elapsed.h"
+
 namespace Leap
 {
 
@@ -33,7 +35,7 @@ Vector SwipeDetector::recentMovement(std::int64_t now, Vector tip) const noexcep
     for (std::size_t age = 1; age <= recentUsed; ++age)
     {
         const Sample& sample = recent[(recentNext + recentCount - age) % recentCount];
-        if (now - sample.time > directionWindow)
+        if (elapsed(sample.time, now) > directionWindow)
             break;
         from = sample.tip;
     }
@@ -55,7 +57,7 @@ SwipeDetector::Phase SwipeDetector::step(std::int64_t time, Vector tip, float mi
         return active ? Phase::update : Phase::none; // a repeated or out-of-order sample
 
     const Vector stepVector = tip - previous;
-    const float seconds = static_cast<float>(time - previousTime) * 1.0e-6f;
+    const float seconds = static_cast<float>(elapsed(previousTime, time)) * 1.0e-6f;
     currentSpeed = stepVector.magnitude() / seconds;
     const Vector displacement = tip - start;
 

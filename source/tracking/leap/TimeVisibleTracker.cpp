@@ -1,6 +1,6 @@
 #include "tracking/leap/TimeVisibleTracker.h"
 
-#include "tracking/leap/FrameTime.h"
+#include "tracking/leap/Elapsed.h"
 
 namespace Leap
 {
@@ -34,7 +34,7 @@ void TimeVisibleTracker::process(FrameData& frame)
         scratch.push_back({hand.id, first});
         if (!keep)
             hand.timeVisible =
-                static_cast<float>(static_cast<double>(FrameTime::elapsed(now, first)) * 1.0e-6);
+                static_cast<float>(static_cast<double>(elapsed(first, now)) * 1.0e-6);
         if (!hand.hasStabilizedPosition)
             hand.stabilizedPalmPosition = hand.palmPosition;
     }
@@ -47,7 +47,7 @@ void TimeVisibleTracker::process(FrameData& frame)
         scratch.push_back({pointable.id, first});
         if (!keep)
             pointable.timeVisible =
-                static_cast<float>(static_cast<double>(FrameTime::elapsed(now, first)) * 1.0e-6);
+                static_cast<float>(static_cast<double>(elapsed(first, now)) * 1.0e-6);
         if (!pointable.hasStabilizedPosition)
             pointable.stabilizedTipPosition = pointable.tipPosition;
     }
