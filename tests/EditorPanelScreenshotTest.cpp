@@ -5,7 +5,10 @@
 
 #include "document/KorvanaDocument.h"
 #include "editors/DocumentSettingsComponent.h"
+#include "editors/HotKeySelectionComponent.h"
 #include "editors/KorvanaLookAndFeel.h"
+#include "editors/PopupDialogContentComponent.h"
+#include "editors/PopupDialogWindow.h"
 #include "editors/PreferencesComponent.h"
 
 #include <gtest/gtest.h>
@@ -92,6 +95,23 @@ TEST_P(EditorPanelScreenshotTest, DocumentSettingsPanel)
     document.addDocumentListener(&panel);
     save(panel, "document_settings");
     document.removeDocumentListener(&panel);
+}
+
+TEST_P(EditorPanelScreenshotTest, HotKeyPopup)
+{
+    juce::PropertySet settings;
+    PreferencesComponent::Services services;
+    services.settings = &settings;
+    PreferencesComponent panel(std::move(services));
+    panel.chooseHotKey(4);
+    auto* popup = panel.getHotKeyPopup();
+    ASSERT_NE(popup, nullptr);
+    auto* selection = popup->getHostedComponent();
+    ASSERT_NE(selection, nullptr);
+    test::click(test::child<juce::Button>(*selection, "Shift"));
+    test::click(test::child<juce::Button>(*selection, "keyPress"));
+    save(popup->getPopupContent(), "hotkey_popup");
+    popup->setVisible(false);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, EditorPanelScreenshotTest, ::testing::Values(false, true),

@@ -3,10 +3,14 @@
 #include "actions/HotKeyRegistry.h"
 #include "actions/SystemEvents.h"
 #include "document/GestureConfig.h"
+#include "editors/HotKeySelectionComponent.h"
+#include "editors/NativeKeyReader.h"
 #include "editors/PanelStyle.h"
+#include "editors/PopupDialogWindow.h"
 #include "tracking/LeapHandler.h"
 
 #include <cstring>
+#include <utility>
 
 namespace korvana
 {
@@ -177,7 +181,10 @@ PreferencesComponent::PreferencesComponent(Services servicesToUse)
     setSize(680, 678);
 }
 
-PreferencesComponent::~PreferencesComponent() = default;
+PreferencesComponent::~PreferencesComponent()
+{
+    hotKeyPopup = nullptr;
+}
 
 //==============================================================================
 LeapHandler* PreferencesComponent::getLeapHandler() const
@@ -313,7 +320,48 @@ void PreferencesComponent::clearHotKey(int id)
     loadPreferences();
 }
 
-void PreferencesComponent::chooseHotKey(int) {}
+void PreferencesComponent::chooseHotKey(int id)
+{
+    if (getHotKeyPreferenceKey(id).isEmpty())
+        return;
+    currentHotKey = id;
+
+    // Made on first use: no window exists until a hotkey is chosen.
+    if (hotKeyPopup == nullptr)
+    {
+        auto& reader =
+            services.keyReader != nullptr ? *services.keyReader : NativeKeyReader::getDefault();
+        hotKeyPopup = std::make_unique<PopupDialogWindow>(
+            new HotKeySelectionComponent(*this, reader), juce::translate("select a key"), reader);
+    }
+    hotKeyPopup->openPopup(juce::translate("Select a key for ") + getHotKeyName(id));
+}
+
+void PreferencesComponent::hideHotKeyPopup()
+{
+    if (hotKeyPopup != nullptr)
+        hotKeyPopup->setVisible(false);
+}
+
+void PreferencesComponent::actionSelected(int actionKind, juce::ModifierKeys, const juce::String&)
+{
+    hideHotKeyPopup();
+    if (actionKind != 0 || currentHotKey == 0)
+        return;
+    const int id = std::exchange(currentHotKey, 0);
+    clearHotKey(id);
+}
+
+void PreferencesComponent::keyPressSelected(const CapturedKey& key, juce::ModifierKeys modifiers,
+                                            const juce::String&)
+{
+    hideHotKeyPopup();
+    if (currentHotKey == 0)
+        return;
+    const int id = std::exchange(currentHotKey, 0);
+    storeHotKey(id, key.getKeyCode(), int(key.nativeCode),
+                modifiers.getRawFlags() | key.getModifierFlags());
+}
 
 //==============================================================================
 void PreferencesComponent::applyDexterityDetection(int rule)

@@ -1,15 +1,20 @@
 #pragma once
 
+#include "editors/ActionSelectionCallback.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <array>
 #include <functional>
+#include <memory>
 
 namespace korvana
 {
 
 class HotKeyRegistry;
 class LeapHandler;
+class NativeKeyReader;
+class PopupDialogWindow;
 class SystemEvents;
 
 /** The preferences panel. Every control edits one application preference, stores it
@@ -17,8 +22,10 @@ class SystemEvents;
     (LeapHandler), the executor and its notification windows (SystemEvents), the
     global hotkeys, the login item; the interface language takes effect at the next
     start. loadPreferences is the way stored preferences reach those parts, at
-    start-up and whenever the panel is shown. Message thread only. */
+    start-up and whenever the panel is shown. A hotkey row's button opens a popup that
+    captures the key (HotKeySelectionComponent). Message thread only. */
 class PreferencesComponent : public juce::Component,
+                             public ActionSelectionCallback,
                              private juce::Button::Listener,
                              private juce::Slider::Listener,
                              private juce::ComboBox::Listener
@@ -42,6 +49,8 @@ public:
         std::function<juce::String()> getGuiLanguageName;
         /** Writes the settings file now. */
         std::function<void()> savePreferences;
+        /** Where captured keys get their X keycode; null: the process's own reader. */
+        NativeKeyReader* keyReader = nullptr;
     };
 
     explicit PreferencesComponent(Services services);
@@ -56,6 +65,23 @@ public:
     void storeHotKey(int id, int keyCode, int nativeCode, int modifiers);
     /** Removes the hotkey of id 1-7 and loads again (which unregisters it). */
     void clearHotKey(int id);
+
+    /** What a row's button does: opens the hotkey popup for id 1-7 next to the mouse
+        pointer. The popup is modal; the choice arrives through the callback. */
+    void chooseHotKey(int id);
+    /** The hotkey the open popup chooses a key for, or 0. */
+    int getHotKeyBeingChosen() const noexcept { return currentHotKey; }
+    /** The hotkey popup, once a row has opened it. */
+    PopupDialogWindow* getHotKeyPopup() const noexcept { return hotKeyPopup.get(); }
+
+    // ActionSelectionCallback: the hotkey popup's choice.
+    void actionSelected(int actionKind, juce::ModifierKeys modifiers,
+                        const juce::String& description) override;
+    void keyPressSelected(const CapturedKey& key, juce::ModifierKeys modifiers,
+                          const juce::String& description) override;
+    void systemKeySelected(int, const juce::String&) override {}
+    void fileSelected(const juce::String&, const juce::String&) override {}
+    void descriptionSelected(const GestureConfig&, const juce::String&) override {}
 
     /** The hotkey ids of the seven rows, top to bottom. */
     static constexpr std::array<int, 7> hotKeyRows{1, 3, 2, 4, 6, 5, 7};
@@ -103,7 +129,7 @@ private:
     void applyOpenness(int frames);
     void applyHudTransparency(double opacity);
     void setLaunchAtLogin(bool on);
-    void chooseHotKey(int id);
+    void hideHotKeyPopup();
     void closeWindow();
 
     LeapHandler* getLeapHandler() const;
@@ -111,6 +137,8 @@ private:
 
     Services services;
     juce::PropertySet& settings;
+    int currentHotKey = 0;
+    std::unique_ptr<PopupDialogWindow> hotKeyPopup;
 
     juce::GroupComponent applicationGroup, opennessGroup, gesturesGroup, hotKeysGroup, hudGroup,
         dexterityGroup, languageGroup;
