@@ -103,6 +103,56 @@ TEST_F(SettingsPanelsJourneyTest, StoredHotKeyWorksFromStartAndPreferencesOpenFr
     EXPECT_EQ(app.waitForExit(15000), 0) << app.getErrorOutput();
 }
 
+TEST_F(SettingsPanelsJourneyTest, AHotKeyChosenInThePreferencesWorksAtOnce)
+{
+    juce::StringPairArray settings;
+    settings.set("firstLaunch", "0");
+    home.writeSettings(settings);
+
+    KorvanaProcess app(home, {});
+    const auto window = app.waitForWindow("^Korvana - untitled$");
+    ASSERT_NE(window, 0u) << app.getErrorOutput();
+
+    const auto bounds = test::windowBounds(window);
+    test::xdotool({"windowactivate", "--sync", juce::String(window)});
+    clickAt({bounds.getX() + 70, bounds.getY() + 10});
+    juce::Thread::sleep(400);
+    test::xdotool({"key", "Up", "Return"});
+    const auto preferences = app.waitForWindow("^Preferences$", 5000);
+    ASSERT_NE(preferences, 0u) << app.visibleWindowNames().joinIntoString(", ");
+    const auto panel = test::windowBounds(preferences);
+
+    // "Toggle sleep/wake": its button opens the popup, which captures Ctrl+Alt+J.
+    clickAt(panel.getPosition() + juce::Point<int>(516 + 68, 37 + 12));
+    const auto popup = app.waitForWindow("^select a key$", 5000);
+    ASSERT_NE(popup, 0u) << app.visibleWindowNames().joinIntoString(", ");
+    juce::Thread::sleep(300);
+    const auto popupBounds = test::windowBounds(popup);
+    test::saveScreenshot("hotkey-popup-window", popupBounds);
+    // "Key Press..." sits at (8, 56) in the panel, which sits at (6, 30) in the popup.
+    clickAt(popupBounds.getPosition() + juce::Point<int>(6 + 8 + 61, 30 + 56 + 12));
+    juce::Thread::sleep(300);
+    test::xdotool({"key", "ctrl+alt+j"});
+    EXPECT_TRUE(test::waitUntil([&] { return app.visibleWindowNames().size() == 2; }, 5000))
+        << app.visibleWindowNames().joinIntoString(", ");
+
+    // At once, from anywhere: the actions are switched off and on again.
+    test::xdotool({"key", "ctrl+alt+j"});
+    EXPECT_TRUE(test::waitUntil(
+        [&] { return test::windowName(window) == "Korvana - untitled (disabled)"; }, 5000))
+        << test::windowName(window);
+    test::xdotool({"key", "ctrl+alt+j"});
+    EXPECT_TRUE(
+        test::waitUntil([&] { return test::windowName(window) == "Korvana - untitled"; }, 5000));
+
+    // "ok" saves the settings: the hotkey is in the file.
+    clickAt(panel.getPosition() + juce::Point<int>(340, 652));
+    EXPECT_TRUE(test::waitUntil([&] { return app.visibleWindowNames().size() == 1; }, 5000));
+    EXPECT_TRUE(test::waitUntil(
+        [&] { return home.readSettings()["hotKeyToggleActionsActive"].endsWith(" 6"); }, 5000))
+        << home.readSettings()["hotKeyToggleActionsActive"];
+}
+
 TEST_F(SettingsPanelsJourneyTest, DocumentSettingsEditTheDocumentUndoably)
 {
     juce::StringPairArray settings;
