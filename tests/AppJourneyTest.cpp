@@ -249,37 +249,38 @@ TEST_F(AppJourneyTest, SavingAndTheQuestionBeforeQuitting)
         const auto bounds = test::windowBounds(window);
         test::xdotool(juce::StringArray{"mousemove", juce::String(bounds.getX() + 20),
                                         juce::String(bounds.getY() + 10), "click", "1"});
-        juce::Thread::sleep(400);
+        // The keys go to the menu once it is open, however busy the machine is.
+        ASSERT_NE(app.waitForWindow("^menu$", 10000), 0u);
         test::xdotool({"key", "Up", "Up", "Return"});
     };
     switchActions();
     ASSERT_TRUE(
-        test::waitUntil([&] { return test::windowName(window) == "Korvana - racing *"; }, 5000))
+        test::waitUntil([&] { return test::windowName(window) == "Korvana - racing *"; }, 10000))
         << test::windowName(window);
     test::saveScreenshot("main-window-changed");
 
     test::pressKeys(window, "ctrl+s");
     ASSERT_TRUE(
-        test::waitUntil([&] { return test::windowName(window) == "Korvana - racing"; }, 5000));
+        test::waitUntil([&] { return test::windowName(window) == "Korvana - racing"; }, 10000));
     EXPECT_EQ(actionIn(profile, leftHandClosed), int(ActionKind::keyPress));
 
     switchActions();
     ASSERT_TRUE(
-        test::waitUntil([&] { return test::windowName(window) == "Korvana - racing *"; }, 5000));
+        test::waitUntil([&] { return test::windowName(window) == "Korvana - racing *"; }, 10000));
 
     // Ctrl+Q asks first; Escape answers "Cancel" and the program goes on.
     test::pressKeys(window, "ctrl+q");
-    auto question = app.waitForWindow("Closing document", 5000);
+    auto question = app.waitForWindow("Closing document", 10000);
     ASSERT_NE(question, 0u) << app.visibleWindowNames().joinIntoString(", ");
     test::saveScreenshot("quit-question");
     test::pressKeys(question, "Escape");
-    EXPECT_TRUE(test::waitUntil([&] { return app.visibleWindowNames().size() == 1; }, 5000));
+    EXPECT_TRUE(test::waitUntil([&] { return app.visibleWindowNames().size() == 1; }, 10000));
     EXPECT_TRUE(app.isRunning());
     EXPECT_EQ(test::windowName(window), "Korvana - racing *");
 
     // Return answers "Save": saved, then quit.
     test::pressKeys(window, "ctrl+q");
-    question = app.waitForWindow("Closing document", 5000);
+    question = app.waitForWindow("Closing document", 10000);
     ASSERT_NE(question, 0u);
     test::pressKeys(question, "Return");
     EXPECT_EQ(app.waitForExit(15000), 0) << app.getErrorOutput();
@@ -304,12 +305,12 @@ TEST_F(AppJourneyTest, ASecondStartHandsItsDocumentOverAndEnds)
         EXPECT_EQ(second.waitForExit(10000), 0) << second.getErrorOutput();
     }
     EXPECT_TRUE(
-        test::waitUntil([&] { return test::windowName(window) == "Korvana - other"; }, 5000))
+        test::waitUntil([&] { return test::windowName(window) == "Korvana - other"; }, 10000))
         << test::windowName(window);
 
     // Hidden with Ctrl+W, shown again by a plain second start.
     test::pressKeys(window, "ctrl+w");
-    ASSERT_TRUE(test::waitUntil([&] { return first.visibleWindowNames().isEmpty(); }, 5000));
+    ASSERT_TRUE(test::waitUntil([&] { return first.visibleWindowNames().isEmpty(); }, 10000));
     {
         KorvanaProcess second(home, {});
         EXPECT_EQ(second.waitForExit(10000), 0);
