@@ -375,12 +375,21 @@ TEST(ReplayToolServeTest, ServesTheOpeningAndTheFramesToEachClientAndLoops)
         EXPECT_EQ(c.read(), LoopbackTrackingServer::deviceEvent(true, true));
         // The recording from its first frame; the second client only long enough
         // to see that it starts from the beginning too.
+        // The loop goes on with the clock running, as a real service's does.
         const std::size_t count = client == 0 ? frames.size() + 3 : 3;
+        const auto span = frames.back().timestamp - frames.front().timestamp;
+        std::int64_t previous = 0;
         for (std::size_t i = 0; i < count; ++i)
         {
             const auto message = c.read();
             ASSERT_FALSE(message.empty()) << "frame " << i;
-            EXPECT_EQ(timestampOf(message), frames[i % frames.size()].timestamp) << "frame " << i;
+            if (i < frames.size())
+                EXPECT_EQ(timestampOf(message), frames[i].timestamp) << "frame " << i;
+            else
+                EXPECT_GT(timestampOf(message), frames[i % frames.size()].timestamp + span)
+                    << "frame " << i;
+            EXPECT_GT(timestampOf(message), previous) << "frame " << i;
+            previous = timestampOf(message);
         }
     }
     EXPECT_EQ(serving.finish(), 0);

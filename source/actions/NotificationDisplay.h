@@ -26,6 +26,11 @@ public:
         is a stabilisation phase). */
     virtual bool showNotification(GestureCode code, const HudOptions& options) = 0;
 
+    /** Gesture thread: whether the code's slot shows the code already, so that a
+        request for it would change nothing (an ongoing movement asks on every
+        frame). */
+    virtual bool isShowing(GestureCode) const { return false; }
+
     /** Gesture thread: every slot that last showed the code forgets it. */
     virtual void releaseNotification(GestureCode code) = 0;
 

@@ -335,7 +335,16 @@ void SystemEvents::requestNotification(const GestureConfig& config, GestureCode 
     const int category = gestureCategory(code);
     if (category == GestureCategory::tracking ||
         (config.action != ActionKind::none && isAnnouncedCategory(category)))
+    {
+        {
+            // A movement goes on frame after frame: once its window is up, asking
+            // again would only wake the message thread for nothing.
+            const juce::ScopedLock sl(lock);
+            if (notifications != nullptr && notifications->isShowing(code))
+                return;
+        }
         postMessage(new SystemEventsMessage(SystemEventsMessage::showNotification, code));
+    }
 }
 
 //==============================================================================

@@ -653,15 +653,19 @@ void KorvanaApplication::commandStatusChanged()
 
 void KorvanaApplication::showClickForOptionsOnce()
 {
+    // Called for every gesture event: once settled, it costs one atomic read.
+    if (clickForOptionsSettled.load())
+        return;
     auto* prefs = preferences.get();
     if (prefs == nullptr)
         return;
     auto& settings = prefs->getSettings();
     // Only after the first start-up has finished, and once per installation.
-    if (settings.getBoolValue("firstLaunch", true) ||
-        settings.getBoolValue("clickForOptionsShown", false))
+    if (settings.getBoolValue("firstLaunch", true))
         return;
-    postMessage(new ApplicationMessage(ApplicationMessage::showClickForOptions, 0));
+    if (!settings.getBoolValue("clickForOptionsShown", false))
+        postMessage(new ApplicationMessage(ApplicationMessage::showClickForOptions, 0));
+    clickForOptionsSettled = true;
 }
 
 void KorvanaApplication::openOrLaunchFile(const juce::String& path)

@@ -160,6 +160,7 @@ private:
     std::unique_ptr<TerminationWatcher> terminationWatcher;
     std::unique_ptr<juce::ApplicationCommandManager> commandManager;
     std::atomic<bool> listeningToController{false};
+    std::atomic<bool> clickForOptionsSettled{false};
 
     JUCE_DECLARE_NON_COPYABLE(KorvanaApplication)
 };

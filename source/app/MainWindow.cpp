@@ -8,7 +8,7 @@ namespace korvana
 MainWindow::MainWindow(KorvanaDocument& document, Options windowOptions)
     : juce::DocumentWindow("Korvana", juce::Colours::black,
                            juce::DocumentWindow::minimiseButton | juce::DocumentWindow::closeButton,
-                           true)
+                           false)
     , options(std::move(windowOptions))
     , editorProcessor(options.editorProcessor)
 {
@@ -22,7 +22,6 @@ MainWindow::MainWindow(KorvanaDocument& document, Options windowOptions)
     setOpaque(true);
     const int barHeight = getLookAndFeel().getDefaultMenuBarHeight();
     setMenuBar(this, barHeight);
-    addToDesktop(getDesktopWindowStyleFlags());
 
     // Never larger than the editor (plus the menu bar): a bigger window would only
     // show black around it.
@@ -35,11 +34,6 @@ MainWindow::MainWindow(KorvanaDocument& document, Options windowOptions)
                                                    : juce::String();
     if (state.isEmpty() || !restoreWindowStateFromString(state))
         centreWithSize(maxWidth, maxHeight);
-
-    // Recreating the native window (title bar, resizability) maps it on X11 although
-    // the component is hidden; the application decides when it shows.
-    if (auto* peer = getPeer())
-        peer->setVisible(isVisible());
 
     if (options.settings != nullptr && options.settings->containsKey("highlightsVisible"))
         setHighlightsVisible(options.settings->getBoolValue("highlightsVisible", false));
@@ -62,8 +56,14 @@ MainWindow::~MainWindow()
 
 void MainWindow::setVisible(bool shouldBeVisible)
 {
-    // An unmapped window has no task-bar entry; a mapped one has.
+    // A hidden window has no native window at all: no task-bar entry, and none of
+    // the display-rate timer that JUCE keeps for every native window on X11, so
+    // the program costs nothing while it runs hidden behind a game.
+    if (shouldBeVisible && !isOnDesktop())
+        addToDesktop();
     juce::DocumentWindow::setVisible(shouldBeVisible);
+    if (!shouldBeVisible && isOnDesktop())
+        removeFromDesktop();
 }
 
 void MainWindow::visibilityChanged()

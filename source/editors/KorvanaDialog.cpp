@@ -21,7 +21,7 @@ public:
 KorvanaDialog::KorvanaDialog(juce::Component* content, juce::Component* relativeTo, int width,
                              int height, int buttons)
     : juce::DocumentWindow(content != nullptr ? content->getName() : juce::String(),
-                           juce::Colour(0xff111111), buttons, true)
+                           juce::Colour(0xff111111), buttons, false)
 {
     std::unique_ptr<juce::Component> owned(content);
     if (width == 0 && owned != nullptr)
@@ -44,16 +44,17 @@ KorvanaDialog::KorvanaDialog(juce::Component* content, juce::Component* relative
 
     addKeyListener(this);
     setWantsKeyboardFocus(false);
-
-    keepHiddenUntilShown();
 }
 
-void KorvanaDialog::keepHiddenUntilShown()
+void KorvanaDialog::setVisible(bool shouldBeVisible)
 {
-    // Recreating the native window (title bar, resizability) maps it on X11 although
-    // the component is hidden; a dialog starts hidden.
-    if (auto* peer = getPeer())
-        peer->setVisible(isVisible());
+    // A hidden dialog has no native window: on X11 every native window keeps a
+    // display-rate timer running, which would cost the idle program its CPU.
+    if (shouldBeVisible && !isOnDesktop())
+        addToDesktop();
+    juce::DocumentWindow::setVisible(shouldBeVisible);
+    if (!shouldBeVisible && isOnDesktop())
+        removeFromDesktop();
 }
 
 void KorvanaDialog::allowHeightChange(int minHeight)
@@ -61,7 +62,6 @@ void KorvanaDialog::allowHeightChange(int minHeight)
     const int width = getWidth();
     setResizable(true, false);
     setResizeLimits(width, juce::jmin(minHeight, getHeight()), width, 16384);
-    keepHiddenUntilShown();
 }
 
 KorvanaDialog::~KorvanaDialog()

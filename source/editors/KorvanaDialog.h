@@ -22,6 +22,7 @@ public:
     ~KorvanaDialog() override;
 
     void closeButtonPressed() override;
+    void setVisible(bool shouldBeVisible) override;
 
     /** Lets the user change the height, not below minHeight; the width stays. */
     void allowHeightChange(int minHeight);
@@ -33,7 +34,6 @@ public:
     using juce::DocumentWindow::keyStateChanged;
 
 private:
-    void keepHiddenUntilShown();
     void handleMessage(const juce::Message& message) override;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(KorvanaDialog)

@@ -86,6 +86,11 @@ bool NotificationWindows::showNotification(GestureCode code, const HudOptions& o
     return true;
 }
 
+bool NotificationWindows::isShowing(GestureCode code) const
+{
+    return slots[static_cast<size_t>(slotFor(code))].lastCode == code;
+}
+
 void NotificationWindows::releaseNotification(GestureCode code)
 {
     for (auto& slot : slots)

@@ -51,6 +51,7 @@ public:
 
     // NotificationDisplay
     bool showNotification(GestureCode code, const HudOptions& options) override;
+    bool isShowing(GestureCode code) const override;
     void releaseNotification(GestureCode code) override;
     void hideModeNotifications() override;
     int expireNotifications() override;

@@ -109,6 +109,7 @@ public:
         Kind kind = Kind::message;
         std::string text;
         std::chrono::microseconds delay{0};
+        int connection = 0; // 0: any client
     };
 
     explicit Impl(int wantedPort)
@@ -282,9 +283,38 @@ private:
         clientConnected = false;
     }
 
+    bool isStale(const Item& item)
+    {
+        if (item.connection == 0)
+            return false;
+        std::lock_guard<std::mutex> l(lock);
+        return item.connection != connections;
+    }
+
+    /** Drops the messages meant for a client that has been replaced. */
+    void dropStale()
+    {
+        int dropped = 0;
+        while (!outbox.empty() && isStale(outbox.front()))
+        {
+            outbox.pop_front();
+            ++dropped;
+        }
+        if (dropped == 0)
+            return;
+        {
+            std::lock_guard<std::mutex> l(lock);
+            pending -= dropped;
+        }
+        changed.notify_all();
+    }
+
     void pump()
     {
-        if (busy || outbox.empty())
+        if (busy)
+            return;
+        dropStale();
+        if (outbox.empty())
             return;
         if (outbox.front().kind == Item::Kind::message && client == nullptr)
             return; // waits for the next client
@@ -307,6 +337,8 @@ private:
         switch (item.kind)
         {
         case Item::Kind::message:
+            if (isStale(item))
+                break; // its client went while it waited for its time
             if (client == nullptr)
             {
                 busy = false;
@@ -400,19 +432,21 @@ int LoopbackTrackingServer::getPort() const
     return impl->port;
 }
 
-void LoopbackTrackingServer::send(std::string message, std::chrono::microseconds delay)
+void LoopbackTrackingServer::send(std::string message, std::chrono::microseconds delay,
+                                  int forConnection)
 {
-    impl->enqueue({Impl::Item::Kind::message, std::move(message), delay});
+    impl->enqueue({Impl::Item::Kind::message, std::move(message), delay, forConnection});
 }
 
-void LoopbackTrackingServer::sendFrames(const std::vector<RecordedFrame>& frames, bool recordedPace)
+void LoopbackTrackingServer::sendFrames(const std::vector<RecordedFrame>& frames, bool recordedPace,
+                                        int forConnection)
 {
     std::int64_t previous = frames.empty() ? 0 : frames.front().timestamp;
     for (const auto& frame : frames)
     {
         const auto gap = recordedPace ? Leap::elapsed(previous, frame.timestamp) : 0;
         previous = frame.timestamp;
-        send(frame.json, std::chrono::microseconds(gap));
+        send(frame.json, std::chrono::microseconds(gap), forConnection);
     }
 }
 

@@ -46,11 +46,16 @@ public:
     std::string getAddress() const;
     int getPort() const;
 
-    /** Queues a message, written after the delay once the messages before it are. */
-    void send(std::string message, std::chrono::microseconds delay = std::chrono::microseconds(0));
+    /** Queues a message, written after the delay once the messages before it are.
+        With forConnection (the count of connections when it was meant, see
+        getConnectionCount) the message is for that client only and is dropped once
+        another one has connected; with 0 it goes to whichever client is there. */
+    void send(std::string message, std::chrono::microseconds delay = std::chrono::microseconds(0),
+              int forConnection = 0);
     /** Queues frames; at the recorded pace each waits for its timestamp's distance
         to the one before, otherwise they go out back to back. */
-    void sendFrames(const std::vector<RecordedFrame>& frames, bool recordedPace);
+    void sendFrames(const std::vector<RecordedFrame>& frames, bool recordedPace,
+                    int forConnection = 0);
     /** Queues an abrupt loss of the current connection. */
     void dropConnection();
     /** Queues a restart: every connection is closed and the port reopened. */

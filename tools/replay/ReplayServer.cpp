@@ -10,6 +10,40 @@
 namespace korvana
 {
 
+namespace
+{
+/** The frames of the next round of a loop: a real service's clock and frame ids
+    only go forward, so each round continues where the last one ended instead of
+    starting the clock over (which trackers rightly take for a restarted service). */
+std::vector<LoopbackTrackingServer::RecordedFrame>
+nextRound(const std::vector<LoopbackTrackingServer::RecordedFrame>& frames, int round)
+{
+    if (round == 0 || frames.empty())
+        return frames;
+
+    const auto first = frames.front().timestamp;
+    const auto span = frames.back().timestamp - first;
+    const auto interval = frames.size() > 1 ? span / std::int64_t(frames.size() - 1) : 10000;
+    const auto timeShift = (span + interval) * round;
+    const auto idShift = juce::int64(frames.size()) * round;
+
+    std::vector<LoopbackTrackingServer::RecordedFrame> shifted;
+    shifted.reserve(frames.size());
+    for (const auto& frame : frames)
+    {
+        auto parsed = juce::JSON::parse(juce::String(frame.json));
+        if (auto* object = parsed.getDynamicObject())
+        {
+            object->setProperty("timestamp", juce::int64(frame.timestamp + timeShift));
+            object->setProperty("id", juce::int64(object->getProperty("id")) + idShift);
+        }
+        shifted.push_back(
+            {juce::JSON::toString(parsed, true).toStdString(), frame.timestamp + timeShift});
+    }
+    return shifted;
+}
+} // namespace
+
 int ReplayServer::run(const ReplayOptions& options, std::ostream& err,
                       const std::atomic<bool>* interrupt)
 {
@@ -40,21 +74,23 @@ int ReplayServer::run(const ReplayOptions& options, std::ostream& err,
     err.flush();
 
     int served = 0;
+    int round = 0;
     while (interrupt == nullptr || !interrupt->load())
     {
         const int connections = server.getConnectionCount();
         if (connections > served)
         {
             // A new client hears the service open and then the recording from its start.
+            // Whatever was meant for the client before is dropped by the server.
             served = connections;
-            server.discardQueued();
-            server.send(LoopbackTrackingServer::versionMessage());
-            server.send(LoopbackTrackingServer::deviceEvent(true, true));
-            server.sendFrames(frames, true);
+            server.send(LoopbackTrackingServer::versionMessage(), {}, served);
+            server.send(LoopbackTrackingServer::deviceEvent(true, true), {}, served);
+            round = 0;
+            server.sendFrames(frames, true, served);
         }
         else if (options.loop && server.hasClient() && server.getQueuedCount() == 0)
         {
-            server.sendFrames(frames, true);
+            server.sendFrames(nextRound(frames, ++round), true, served);
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
