@@ -30,6 +30,9 @@ FakeXEmbedTray::FakeXEmbedTray(int x, int y, int size)
     panel = XCreateWindow(d, RootWindow(d, screen), x, y, 8 * (unsigned)size, (unsigned)size, 0,
                           CopyFromParent, InputOutput, static_cast<Visual*>(nullptr),
                           CWOverrideRedirect | CWBackPixel, &attributes);
+    // As a real tray does, the panel decides the size of what it holds: requests of
+    // the docked window to move or resize itself come here.
+    XSelectInput(d, panel, SubstructureRedirectMask);
     XMapRaised(d, panel);
 
     const auto selectionName = "_NET_SYSTEM_TRAY_S" + std::to_string(screen);
@@ -61,9 +64,17 @@ unsigned long FakeXEmbedTray::dockPendingRequest()
         if (event.type == ClientMessage && event.xclient.message_type == opcodeAtom &&
             event.xclient.data.l[1] == 0 /* SYSTEM_TRAY_REQUEST_DOCK */)
             requested = (unsigned long)event.xclient.data.l[2];
+        else if (event.type == ConfigureRequest)
+            XMoveResizeWindow(d, event.xconfigurerequest.window, 0, 0, (unsigned)iconSize,
+                              (unsigned)iconSize);
+        else if (event.type == MapRequest)
+            XMapWindow(d, event.xmaprequest.window);
     }
     if (requested == 0)
+    {
+        XFlush(d);
         return 0;
+    }
 
     XAddToSaveSet(d, requested);
     XReparentWindow(d, requested, panel, 0, 0);

@@ -16,8 +16,10 @@ public:
 
     bool isRunning() const { return display != nullptr && panel != 0; }
 
-    /** Handles the tray's pending events; when a dock request came, docks that
-        window at the panel's left end and returns its id, otherwise 0. */
+    /** Handles the tray's pending events (the docked window's requests to move or
+        resize itself are answered with the tray's place and size); when a dock
+        request came, docks that window at the panel's left end and returns its id,
+        otherwise 0. */
     unsigned long dockPendingRequest();
 
     /** The window docked last, or 0. */

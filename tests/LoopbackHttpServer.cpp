@@ -72,9 +72,16 @@ void LoopbackHttpServer::serve()
         const int client = accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
         if (client < 0)
             continue;
-        answer(client);
-        close(client);
+        // Each connection on a thread of its own, so that a held answer holds only it.
+        connections.emplace_back(
+            [this, client]
+            {
+                answer(client);
+                close(client);
+            });
     }
+    for (auto& connection : connections)
+        connection.join();
 }
 
 void LoopbackHttpServer::answer(int client)

@@ -52,6 +52,7 @@ private:
     bool released = false;
     std::map<std::string, Answer> answers;
     std::vector<std::string> requests;
+    std::vector<std::thread> connections; // the serving thread's only
     std::thread thread;
 };
 

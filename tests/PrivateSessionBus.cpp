@@ -3,6 +3,7 @@
 #include "actions/platform/Launcher.h"
 
 #include <cstdlib>
+#include <systemd/sd-bus.h>
 #include <thread>
 
 namespace korvana::test
@@ -31,10 +32,19 @@ PrivateSessionBus::PrivateSessionBus()
                       0))
         return;
 
-    for (int i = 0; i < 200 && !socket.exists(); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    running = socket.exists();
     setenv("DBUS_SESSION_BUS_ADDRESS", address.toRawUTF8(), 1);
+
+    // Ready once a client gets through: the socket appears before the daemon answers.
+    for (int i = 0; i < 500 && !running; ++i)
+    {
+        sd_bus* probe = nullptr;
+        const char* name = nullptr;
+        running = socket.exists() && sd_bus_open_user(&probe) >= 0 &&
+                  sd_bus_get_unique_name(probe, &name) >= 0;
+        sd_bus_flush_close_unref(probe);
+        if (!running)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
 }
 
 PrivateSessionBus::~PrivateSessionBus()

@@ -513,10 +513,13 @@ TEST_F(SysTrayTest, ClicksOnTheDockedIconShowTheWindowAndTheMenu)
     ASSERT_TRUE(runUntil([&] { return tray->getIconScreenBounds().has_value(); }));
 
     ASSERT_TRUE(xdotool({"mousemove", "412", "12", "click", "1"}));
-    ASSERT_TRUE(runUntil([&] { return host.shown == 1; }));
+    ASSERT_TRUE(runUntil([&] { return host.shown > 0; }));
+    EXPECT_EQ(host.shown, 1);
 
+    runFor(600); // not a double click
     ASSERT_TRUE(xdotool({"click", "3"}));
     ASSERT_TRUE(runUntil([&] { return tray->isMenuShowing(); }));
+    EXPECT_EQ(host.shown, 1) << "a right click does not show the window";
     // The menu opens below the icon: its second item is "Disable Actions".
     runFor(300);
     ASSERT_TRUE(xdotool({"key", "Down", "Down", "Return"}));
@@ -530,6 +533,29 @@ TEST_F(SysTrayTest, ClicksOnTheDockedIconShowTheWindowAndTheMenu)
                          SysTray::trayManagerPollMs * 3));
     EXPECT_EQ(tray->getXEmbedIcon(), nullptr);
     EXPECT_FALSE(tray->getIconScreenBounds().has_value());
+}
+
+TEST_F(SysTrayTest, ARestartedSystemTrayGetsANewIcon)
+{
+    auto first = std::make_unique<test::FakeXEmbedTray>(200, 0, 24);
+    tray = std::make_unique<SysTray>(host);
+    ASSERT_TRUE(runUntil([&] { return first->dockPendingRequest() != 0; }));
+    ASSERT_TRUE(runUntil([&] { return tray->getIconScreenBounds().has_value(); }));
+
+    first.reset();
+    ASSERT_TRUE(runUntil([&] { return tray->getKind() == SysTray::Kind::none; },
+                         SysTray::trayManagerPollMs * 3));
+
+    test::FakeXEmbedTray second(600, 0, 32);
+    ASSERT_TRUE(
+        runUntil([&] { return second.dockPendingRequest() != 0; }, SysTray::trayManagerPollMs * 3));
+    ASSERT_TRUE(runUntil(
+        [&]
+        {
+            second.dockPendingRequest();
+            return tray->getIconScreenBounds() == juce::Rectangle<int>(600, 0, 32, 32);
+        }));
+    EXPECT_EQ(*tray->getIconScreenBounds(), juce::Rectangle<int>(600, 0, 32, 32));
 }
 
 TEST_F(SysTrayTest, WithNeitherPanelNorTrayNothingIsShownUntilATrayComes)
