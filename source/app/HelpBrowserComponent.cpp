@@ -121,7 +121,8 @@ bool HelpBrowserComponent::isWebKitAvailable()
 void HelpBrowserComponent::goToURL(const juce::URL& newLocation)
 {
     location = newLocation;
-    loadLocation();
+    if (pageLoaded)
+        loadLocation();
 }
 
 void HelpBrowserComponent::loadLocation()
@@ -144,17 +145,25 @@ void HelpBrowserComponent::updateBrowser()
     unavailableMessage.setVisible(isShowing() && !isWebKitAvailable());
     openExternally.setVisible(unavailableMessage.isVisible());
 
-    if (wanted && browser == nullptr)
+    if (wanted == pageLoaded)
+        return;
+    pageLoaded = wanted;
+
+    if (wanted)
     {
-        browser = std::make_unique<Browser>(*this);
-        addAndMakeVisible(*browser);
-        resized();
+        if (browser == nullptr)
+        {
+            browser = std::make_unique<Browser>(*this);
+            addAndMakeVisible(*browser);
+            resized();
+        }
         loadLocation();
     }
-    else if (!wanted && browser != nullptr)
+    else if (browser != nullptr)
     {
-        // Hidden: the page is unloaded and its process ends.
-        browser.reset();
+        // Hidden: the page is unloaded. The browser process stays, since ending it
+        // holds up the message thread for a second.
+        browser->goToURL("about:blank");
     }
 }
 
