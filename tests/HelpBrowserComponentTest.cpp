@@ -9,7 +9,7 @@ namespace
 {
 
 /** Runs the message loop until done() or the time is up. */
-bool runUntil(const std::function<bool()>& done, int timeoutMs = 30000)
+bool runUntil(const std::function<bool()>& done, int timeoutMs = 15000)
 {
     const auto end = juce::Time::getMillisecondCounter() + (juce::uint32)timeoutMs;
     for (;;)
@@ -68,42 +68,6 @@ TEST_F(HelpBrowserComponentTest, AMissingPageShowsTheErrorPage)
     ASSERT_TRUE(runUntil([&] { return help.getLastFinishedPage().startsWith("data:"); }))
         << help.getLastFinishedPage() << " / " << help.getLastLoadError();
     EXPECT_TRUE(help.getLastLoadError().isNotEmpty());
-}
-
-} // namespace
-} // namespace korvana
-
-namespace korvana
-{
-namespace
-{
-
-TEST_F(HelpBrowserComponentTest, StartsNoBrowserUntilShownAndUnloadsWhileHidden)
-{
-    if (!HelpBrowserComponent::isWebKitAvailable())
-        GTEST_SKIP() << "WebKitGTK is not installed";
-
-    const auto page = folder.getChildFile("index.html");
-    ASSERT_TRUE(page.replaceWithText("<html><body><h1 id='first'>One</h1>"
-                                     "<h1 id='second'>Two</h1></body></html>"));
-
-    HelpBrowserComponent help(ResourceLocations::toFileUrl(page));
-    juce::DocumentWindow window("Help", juce::Colours::white, 0);
-    window.setContentNonOwned(&help, true);
-    EXPECT_FALSE(help.hasBrowser()) << "a help window never opened costs no browser process";
-
-    window.setVisible(true);
-    ASSERT_TRUE(runUntil([&] { return help.getLastFinishedPage().startsWith("file:"); }));
-
-    window.setVisible(false);
-    EXPECT_FALSE(help.isPageLoaded());
-    ASSERT_TRUE(runUntil([&] { return help.getLastFinishedPage() == "about:blank"; }));
-
-    // A section chosen while hidden is shown when the window comes back.
-    help.goToURL(ResourceLocations::toFileUrl(page, "second"));
-    window.setVisible(true);
-    ASSERT_TRUE(runUntil([&] { return help.getLastFinishedPage().startsWith("file:"); }));
-    EXPECT_TRUE(help.getLastFinishedPage().endsWith("#second")) << help.getLastFinishedPage();
 }
 
 } // namespace

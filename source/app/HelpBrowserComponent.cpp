@@ -121,8 +121,7 @@ bool HelpBrowserComponent::isWebKitAvailable()
 void HelpBrowserComponent::goToURL(const juce::URL& newLocation)
 {
     location = newLocation;
-    if (pageLoaded)
-        loadLocation();
+    loadLocation();
 }
 
 void HelpBrowserComponent::loadLocation()
@@ -145,25 +144,17 @@ void HelpBrowserComponent::updateBrowser()
     unavailableMessage.setVisible(isShowing() && !isWebKitAvailable());
     openExternally.setVisible(unavailableMessage.isVisible());
 
-    if (wanted == pageLoaded)
-        return;
-    pageLoaded = wanted;
-
-    if (wanted)
+    if (wanted && browser == nullptr)
     {
-        if (browser == nullptr)
-        {
-            browser = std::make_unique<Browser>(*this);
-            addAndMakeVisible(*browser);
-            resized();
-        }
+        browser = std::make_unique<Browser>(*this);
+        addAndMakeVisible(*browser);
+        resized();
         loadLocation();
     }
-    else if (browser != nullptr)
+    else if (!wanted && browser != nullptr)
     {
-        // Hidden: the page is unloaded. The browser process stays, since ending it
-        // holds up the message thread for a second.
-        browser->goToURL("about:blank");
+        // Hidden: the page is unloaded and its process ends.
+        browser.reset();
     }
 }
 

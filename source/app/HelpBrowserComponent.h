@@ -12,11 +12,11 @@ namespace korvana
     browser: JUCE's WebBrowserComponent, which runs WebKitGTK in a child process
     started from the program's own executable.
 
-    The browser is made when the component first shows (so a help dialog that is
-    never opened starts no browser process) and unloads its page while hidden; it
-    loads the current location each time it appears. A page that cannot be loaded (a missing file,
-   for one) shows an error page that names it. Without WebKitGTK on the system the component says so
-   and offers to open the page in the default web browser instead.
+    The browser exists only while the component is showing, so a hidden help
+    dialog holds no browser process; it loads the current location each time it
+    appears. A page that cannot be loaded (a missing file, for one) shows an error
+    page that names it. Without WebKitGTK on the system the component says so and
+    offers to open the page in the default web browser instead.
 
     Component named "Help Browser", 960 x 720 pixels at first. Message thread. */
 class HelpBrowserComponent : public juce::Component
@@ -42,9 +42,6 @@ public:
 
     /** Whether the browser (and its process) exists now. */
     bool hasBrowser() const { return browser != nullptr; }
-
-    /** Whether the location is loaded (the component is showing). */
-    bool isPageLoaded() const { return pageLoaded; }
 
     /** The browser's message for the last page that failed to load, or empty. */
     const juce::String& getLastLoadError() const { return lastLoadError; }
@@ -74,7 +71,6 @@ private:
 
     juce::URL location;
     std::unique_ptr<Browser> browser;
-    bool pageLoaded = false;
     juce::String lastLoadError;
     juce::String lastFinishedPage;
     juce::Label unavailableMessage;
