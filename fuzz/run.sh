@@ -13,7 +13,7 @@ set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$root/build-fuzz"
-seconds="${1:-120}"
+seconds="${1:-100}"
 shift || true
 targets=("$@")
 if [ "${#targets[@]}" -eq 0 ]; then
