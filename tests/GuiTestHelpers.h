@@ -38,6 +38,28 @@ inline unsigned long nativeWindowOf(juce::Component& component)
     return 0;
 }
 
+/** A showing component of type T among the desktop's windows and their children
+    that the predicate accepts (any when it has none), or null. */
+template <typename T>
+T* findShowing(const std::function<bool(T&)>& accept = {})
+{
+    std::function<T*(juce::Component&)> search = [&](juce::Component& component) -> T*
+    {
+        if (auto* found = dynamic_cast<T*>(&component))
+            if (component.isShowing() && (!accept || accept(*found)))
+                return found;
+        for (auto* child : component.getChildren())
+            if (auto* found = search(*child))
+                return found;
+        return nullptr;
+    };
+    auto& desktop = juce::Desktop::getInstance();
+    for (int i = 0; i < desktop.getNumComponents(); ++i)
+        if (auto* found = search(*desktop.getComponent(i)))
+            return found;
+    return nullptr;
+}
+
 /** Moves the pointer to the screen point (xdotool's --sync would wait for a motion
     that never comes when the pointer is there already). */
 inline void moveMouseTo(juce::Point<int> point)

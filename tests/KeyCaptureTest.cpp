@@ -12,26 +12,12 @@
 
 #include <gtest/gtest.h>
 
-#include <X11/Xlib.h>
-#include <X11/keysym.h>
-#undef KeyPress
-#undef KeyRelease
+#include "TestKeycodes.h"
 
 namespace korvana
 {
 namespace
 {
-
-/** The keycode of a key symbol on the test display (what xdotool presses). */
-unsigned int keycodeOf(KeySym sym)
-{
-    auto* display = XOpenDisplay(nullptr);
-    if (display == nullptr)
-        return 0;
-    const auto code = XKeysymToKeycode(display, sym);
-    XCloseDisplay(display);
-    return code;
-}
 
 class KeyCaptureTest : public ::testing::Test
 {
@@ -104,7 +90,7 @@ TEST_F(KeyCaptureTest, TypedKeysArriveWithTheirXKeycodeAndModifiers)
         captureWithMouse(c.keys);
         ASSERT_EQ(callback.calls.size(), 1u);
         const auto& key = callback.lastKey;
-        EXPECT_EQ(key.nativeCode, keycodeOf(c.sym));
+        EXPECT_EQ(key.nativeCode, test::keycodeOf(c.sym));
         EXPECT_EQ(juce::CharacterFunctions::toLowerCase((juce::juce_wchar)key.getKeyCode()),
                   juce::CharacterFunctions::toLowerCase((juce::juce_wchar)c.keyCode));
         EXPECT_EQ(key.getModifierFlags(), c.modifiers);
@@ -122,7 +108,7 @@ TEST_F(KeyCaptureTest, KeysTypedBeforeTheCaptureStartedAreNotTaken)
     test::pump(100);
     EXPECT_TRUE(callback.calls.empty());
     captureWithMouse("1");
-    EXPECT_EQ(callback.lastKey.nativeCode, keycodeOf(XK_1));
+    EXPECT_EQ(callback.lastKey.nativeCode, test::keycodeOf(XK_1));
     EXPECT_EQ(callback.lastKey.getKeyCode(), '1');
 }
 
@@ -136,7 +122,7 @@ TEST_F(KeyCaptureTest, ACaptureButtonReachedWithTheKeyboardStillReadsTheKeycode)
 
     test::xdotool({"key", "--clearmodifiers", "ctrl+q"});
     ASSERT_TRUE(test::pumpUntil([&] { return !callback.calls.empty(); }));
-    EXPECT_EQ(callback.lastKey.nativeCode, keycodeOf(XK_q));
+    EXPECT_EQ(callback.lastKey.nativeCode, test::keycodeOf(XK_q));
     EXPECT_EQ(callback.lastKey.getModifierFlags(), 2);
 }
 
