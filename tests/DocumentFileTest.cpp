@@ -144,7 +144,7 @@ TEST_F(DocumentFileTest, WrittenTreeHasTheDocumentedShape)
         EXPECT_EQ(first->getAttributeName(i), order[i]);
     EXPECT_EQ(first->getStringAttribute("nativeCode"), "-1");
     EXPECT_EQ(first->getStringAttribute("modifierFlags"), "9");
-    EXPECT_EQ(first->getStringAttribute("rawText"), "shift + command + A");
+    EXPECT_EQ(first->getStringAttribute("rawText"), "Shift + Super + A");
     EXPECT_EQ(first->getStringAttribute("description"), "jump");
 
     const auto* unbound = gestures->getChildByAttribute("type", juce::String(0x1721));

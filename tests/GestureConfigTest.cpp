@@ -8,10 +8,11 @@ namespace korvana
 {
 namespace
 {
-const juce::String controlSym = juce::String::charToString(0x2303);
-const juce::String shiftSym = juce::String::charToString(0x21E7);
-const juce::String optionSym = juce::String::charToString(0x2325);
-const juce::String commandSym = juce::String::charToString(0x2318);
+// The short form of the modifiers, as a PC keyboard names them.
+const juce::String controlSym = "Ctrl+";
+const juce::String shiftSym = "Shift+";
+const juce::String optionSym = "Alt+";
+const juce::String commandSym = "Super+";
 
 GestureConfig make(ActionKind action, int modifiers = 0, int keyCode = -1,
                    const juce::String& path = {})
@@ -51,9 +52,9 @@ INSTANTIATE_TEST_SUITE_P(EveryActionKind, GestureConfigText, ::testing::Values(
     TextCase{GestureConfig(), "...", "..."},
     TextCase{make(ActionKind::none, control), "...", "..."},
     TextCase{make(ActionKind::keyPress, control | command), controlSym + commandSym,
-             "control + command + "},
+             "Ctrl + Super + "},
     TextCase{make(ActionKind::keyPress, shift | command, 'A'), shiftSym + commandSym + "A",
-             "shift + command + A"},
+             "Shift + Super + A"},
     TextCase{make(ActionKind::keyPress, 0, juce::KeyPress::spaceKey), "spacebar", "spacebar"},
     TextCase{make(ActionKind::keyPress, 0, 0), "", ""},
     TextCase{make(ActionKind::capsLock, shift), "CapsLock", "CapsLock"},
@@ -62,17 +63,17 @@ INSTANTIATE_TEST_SUITE_P(EveryActionKind, GestureConfigText, ::testing::Values(
     TextCase{make(ActionKind::legacyOption), "...", "..."},
     TextCase{make(ActionKind::legacyCommand), "...", "..."},
     TextCase{make(ActionKind::leftClick, shift | option), shiftSym + optionSym + "Left Click",
-             "shift + option + Mouse Click Left"},
+             "Shift + Alt + Mouse Click Left"},
     TextCase{make(ActionKind::centerClick), "Center Click", "Mouse Click Center"},
     TextCase{make(ActionKind::rightClick, control), controlSym + "Right Click",
-             "control + Mouse Click Right"},
+             "Ctrl + Mouse Click Right"},
     TextCase{make(ActionKind::doubleClick), "Double Click", "Mouse Click Double"},
     TextCase{make(ActionKind::mouseMoveUp, shift), "Mouse Move Up", "Mouse Move Up"},
     TextCase{make(ActionKind::mouseMoveDown), "Mouse Move Down", "Mouse Move Down"},
     TextCase{make(ActionKind::mouseMoveLeft), "Mouse Move Left", "Mouse Move Left"},
     TextCase{make(ActionKind::mouseMoveRight), "Mouse Move Right", "Mouse Move Right"},
     TextCase{make(ActionKind::scrollUp, command), commandSym + "Scroll Up",
-             "command + Scroll Wheel Up"},
+             "Super + Scroll Wheel Up"},
     TextCase{make(ActionKind::scrollDown), "Scroll Down", "Scroll Wheel Down"},
     TextCase{make(ActionKind::scrollLeft), "Scroll Left", "Scroll Wheel Left"},
     TextCase{make(ActionKind::scrollRight), "Scroll Right", "Scroll Wheel Right"},
@@ -85,9 +86,9 @@ INSTANTIATE_TEST_SUITE_P(EveryActionKind, GestureConfigText, ::testing::Values(
     TextCase{make(ActionKind::volumeQuieter), "Volume Quieter", "Volume Quieter"},
     TextCase{make(ActionKind::volumeLouder), "Volume Louder", "Volume Louder"},
     TextCase{make(ActionKind::modifiersOnly), "", ""},
-    TextCase{make(ActionKind::modifiersOnly, 15), "control + shift + option + command",
-             "control + shift + option + command"},
-    TextCase{make(ActionKind::modifiersOnly, command | 16), "command", "command"},
+    TextCase{make(ActionKind::modifiersOnly, 15), "Ctrl + Shift + Alt + Super",
+             "Ctrl + Shift + Alt + Super"},
+    TextCase{make(ActionKind::modifiersOnly, command | 16), "Super", "Super"},
     TextCase{make(ActionKind::switchMode, shift), "Switch Mode", "Switch Mode"},
     TextCase{make(ActionKind::launchFile, 0, -1, "/Applications/Chess.app"), "Chess.app",
              "Chess.app"},
@@ -127,7 +128,7 @@ TEST(GestureConfig, ModifierTextUsesFixedOrderAndOnlyKeyboardBits)
     EXPECT_EQ(GestureConfig::getModifiersText(all, false),
               controlSym + shiftSym + optionSym + commandSym);
     EXPECT_EQ(GestureConfig::getModifiersText(juce::ModifierKeys(control | shift), true),
-              "control + shift + ");
+              "Ctrl + Shift + ");
     EXPECT_EQ(GestureConfig::getModifiersText(juce::ModifierKeys(16 | 32), true), "");
     EXPECT_EQ(GestureConfig::getModifiersText({}, false), "");
 }
@@ -135,15 +136,15 @@ TEST(GestureConfig, ModifierTextUsesFixedOrderAndOnlyKeyboardBits)
 TEST(GestureConfig, ModifierWordsAreTranslatedOneByOne)
 {
     auto* strings = new juce::LocalisedStrings(
-        "language: Test\n\"control\" = \"CTL\"\n\"Left Click\" = \"LC\"\n", false);
+        "language: Test\n\"Ctrl\" = \"CTL\"\n\"Left Click\" = \"LC\"\n", false);
     juce::LocalisedStrings::setCurrentMappings(strings);
     const auto config = make(ActionKind::leftClick, control | shift);
     const auto display = config.getDisplayText();
     const auto raw = config.getRawText();
     juce::LocalisedStrings::setCurrentMappings(nullptr);
 
-    EXPECT_EQ(display, controlSym + shiftSym + "LC");
-    EXPECT_EQ(raw, "CTL + shift + Mouse Click Left");
+    EXPECT_EQ(display, "CTL+Shift+LC");
+    EXPECT_EQ(raw, "CTL + Shift + Mouse Click Left");
 }
 
 TEST(GestureConfig, DefaultRecordIsTheMissingBinding)

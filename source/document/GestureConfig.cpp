@@ -108,27 +108,21 @@ GestureConfig::GestureConfig(GestureCode gestureCode_, ActionKind action_,
 
 juce::String GestureConfig::getModifiersText(juce::ModifierKeys modifiers, bool asWords)
 {
+    // The names printed on a PC keyboard; the command flag is the Super key.
     const int flags = modifiers.getRawFlags();
     struct Piece
     {
         int bit;
-        juce::juce_wchar symbol;
-        const char* word;
+        const char* name;
     };
-    static constexpr Piece pieces[] = {{ModifierFlag::control, 0x2303, "control"},
-                                       {ModifierFlag::shift, 0x21E7, "shift"},
-                                       {ModifierFlag::option, 0x2325, "option"},
-                                       {ModifierFlag::command, 0x2318, "command"}};
+    static constexpr Piece pieces[] = {{ModifierFlag::control, "Ctrl"},
+                                       {ModifierFlag::shift, "Shift"},
+                                       {ModifierFlag::option, "Alt"},
+                                       {ModifierFlag::command, "Super"}};
     juce::String text;
     for (const auto& piece : pieces)
-    {
-        if ((flags & piece.bit) == 0)
-            continue;
-        if (asWords)
-            text << juce::translate(piece.word) << " + ";
-        else
-            text << juce::String::charToString(piece.symbol);
-    }
+        if ((flags & piece.bit) != 0)
+            text << juce::translate(piece.name) << (asWords ? " + " : "+");
     return text;
 }
 

@@ -27,8 +27,9 @@ public:
     /** The long, word-style text: tooltips and the file's "rawText" attribute. */
     juce::String getRawText() const;
 
-    /** The modifier part of both texts: symbols (control, shift, option, command in that
-        order) or translated words each followed by " + ". Only bits 1, 2, 4, 8 count. */
+    /** The modifier part of both texts, as a PC keyboard names the keys, in the order
+        Ctrl, Shift, Alt, Super (the command flag): each translated name followed by "+"
+        in the short form and by " + " as words. Only bits 1, 2, 4, 8 count. */
     static juce::String getModifiersText(juce::ModifierKeys modifiers, bool asWords);
 
     /** True for kinds whose texts and execution use modifierFlags. */
