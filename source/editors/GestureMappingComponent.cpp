@@ -1,0 +1,677 @@
+#include "editors/GestureMappingComponent.h"
+
+#include "document/KorvanaDocument.h"
+#include "editors/EditorArtwork.h"
+#include "editors/GestureMappingComponentMessage.h"
+#include "editors/GestureMappingLayout.h"
+
+namespace korvana
+{
+
+namespace
+{
+using Layout = GestureMappingLayout;
+using Column = Layout::Column;
+
+const juce::Colour buttonColour(0x73000000);
+const juce::Colour barColour(0x88ffffff);
+const juce::Colour panelOutline(0x66ffffff);
+const juce::Colour panelFill(0xb0000000);
+const juce::Colour invisibleWhite(0x00ffffff);
+
+constexpr int lightUpMs = 100;
+constexpr int backToRestMs = 200;
+constexpr int timerIntervalMs = 5;
+
+int handIndex(int hand)
+{
+    return hand == GestureHand::right ? 1 : 0;
+}
+} // namespace
+
+//==============================================================================
+/** Watches the main window: its keys reach the editor, and its visibility decides
+    whether highlights are worth making. */
+class GestureMappingComponent::WindowWatcher : public juce::ComponentListener
+{
+public:
+    WindowWatcher(GestureMappingComponent& e, juce::Component& w)
+        : editor(e)
+        , window(&w)
+    {
+        w.addComponentListener(this);
+        w.addKeyListener(&editor);
+    }
+
+    ~WindowWatcher() override
+    {
+        if (window != nullptr)
+            detach(*window);
+    }
+
+    void componentVisibilityChanged(juce::Component& c) override
+    {
+        editor.windowVisibilityChanged(c.isVisible());
+    }
+
+    void componentBeingDeleted(juce::Component& c) override
+    {
+        detach(c);
+        window = nullptr;
+    }
+
+private:
+    void detach(juce::Component& c)
+    {
+        c.removeComponentListener(this);
+        c.removeKeyListener(&editor);
+    }
+
+    GestureMappingComponent& editor;
+    juce::Component::SafePointer<juce::Component> window;
+};
+
+//==============================================================================
+GestureMappingComponent::GestureMappingComponent(juce::Component* mainWindow, Services s)
+    : services(std::move(s))
+    , highlights(*this, services.clock)
+{
+    setOpaque(false);
+    setWantsKeyboardFocus(true);
+
+    for (int hand = 1; hand <= numHands; ++hand)
+    {
+        auto& panel = panels[handIndex(hand)];
+        panel.setColour(juce::GroupComponent::outlineColourId, panelOutline);
+        panel.setColour(juce::GroupComponent::textColourId, juce::Colours::white);
+        panel.setInterceptsMouseClicks(false, false);
+        addAndMakeVisible(panel);
+    }
+
+    // What lights up lies behind the rows and buttons.
+    for (int hand = 1; hand <= numHands; ++hand)
+        buildHighlightLayer(hand);
+    for (int hand = 1; hand <= numHands; ++hand)
+    {
+        buildRows(hand);
+        buildSettings(hand);
+    }
+
+    titleLabel.setText(juce::translate("untitled"), juce::dontSendNotification);
+    titleLabel.setFont(juce::Font(40.0f, juce::Font::bold));
+    titleLabel.setJustificationType(juce::Justification::centred);
+    titleLabel.setEditable(true, true, false);
+    titleLabel.setColour(juce::Label::backgroundColourId, juce::Colours::transparentBlack);
+    titleLabel.setColour(juce::Label::textColourId, invisibleWhite);
+    titleLabel.setColour(juce::Label::outlineColourId, invisibleWhite);
+    titleLabel.setColour(juce::Label::backgroundWhenEditingColourId, juce::Colour(0xa0000000));
+    titleLabel.setColour(juce::Label::textWhenEditingColourId, juce::Colours::white);
+    titleLabel.setColour(juce::Label::outlineWhenEditingColourId, juce::Colours::transparentBlack);
+    titleLabel.addListener(this);
+    addAndMakeVisible(titleLabel);
+
+    // Both hands start in trigger mode until the document says otherwise.
+    for (auto& controls : hands)
+        controls.triggerLabel->showActive(true);
+
+    setSize(Layout::editorWidth, Layout::editorHeight);
+    setMainWindow(mainWindow);
+}
+
+GestureMappingComponent::~GestureMappingComponent()
+{
+    windowWatcher = nullptr;
+    stopTimer();
+    for (const auto& [code, target] : highlights.getTargets())
+    {
+        juce::ignoreUnused(code);
+        for (auto* c : target.components)
+            juce::Desktop::getInstance().getAnimator().cancelAnimation(c, false);
+    }
+}
+
+void GestureMappingComponent::setMainWindow(juce::Component* window)
+{
+    windowWatcher = nullptr;
+    if (window == nullptr)
+    {
+        highlights.setWindowShowing(true);
+        return;
+    }
+    windowWatcher = std::make_unique<WindowWatcher>(*this, *window);
+    windowVisibilityChanged(window->isVisible());
+}
+
+//==============================================================================
+juce::Label& GestureMappingComponent::addStaticLabel(const juce::String& text,
+                                                     juce::Rectangle<int> bounds)
+{
+    auto label = std::make_unique<juce::Label>(juce::String(), text);
+    label->setFont(juce::Font(15.0f));
+    label->setJustificationType(juce::Justification::centredLeft);
+    label->setColour(juce::Label::textColourId, juce::Colours::white);
+    label->setEditable(false, false, false);
+    label->setInterceptsMouseClicks(false, false);
+    label->setBounds(bounds);
+    addAndMakeVisible(*label);
+    labels.push_back(std::move(label));
+    return *labels.back();
+}
+
+juce::Label& GestureMappingComponent::addBar(juce::Rectangle<int> bounds)
+{
+    auto& bar = addStaticLabel({}, bounds);
+    bar.setColour(juce::Label::backgroundColourId, barColour);
+    return bar;
+}
+
+void GestureMappingComponent::addHighlight(GestureCode code, juce::Component* component,
+                                           bool autoRelease, float restAlpha)
+{
+    highlights.addTarget(code, HighlightTarget(component, autoRelease, restAlpha, 1.0f));
+    if (component != nullptr)
+        component->setAlpha(restAlpha);
+}
+
+void GestureMappingComponent::buildHighlightLayer(int hand)
+{
+    // Bars behind the finger headers and behind every row.
+    for (const auto& header : Layout::fingerHeaderBars())
+    {
+        auto bounds =
+            header.bounds.withX(Layout::forHand(header.bounds.getX(), Column::finger, hand));
+        addHighlight(Layout::forHand(header.code, hand), &addBar(bounds), false, 0.0f);
+    }
+    for (const auto& row : Layout::actionRows())
+    {
+        const juce::Rectangle<int> bounds(
+            Layout::forHand(Layout::rowLabelX(row.column), row.column, hand), row.y,
+            Layout::barWidth, Layout::barHeight);
+        addHighlight(Layout::forHand(row.code, hand), &addBar(bounds), row.autoRelease, 0.0f);
+    }
+
+    auto& controls = hands[size_t(handIndex(hand))];
+    controls.stabilizingLabel =
+        std::make_unique<juce::Label>(juce::String(), juce::translate("... stabilizing ..."));
+    auto& stabilizing = *controls.stabilizingLabel;
+    stabilizing.setFont(juce::Font(15.0f, juce::Font::bold));
+    stabilizing.setJustificationType(juce::Justification::centred);
+    stabilizing.setColour(juce::Label::textColourId, juce::Colours::white);
+    stabilizing.setInterceptsMouseClicks(false, false);
+    stabilizing.setBounds(Layout::stabilizingBounds(hand));
+    addAndMakeVisible(stabilizing);
+
+    controls.triggerLabel = std::make_unique<ModeLabel>(juce::translate("Trigger Mode"), hand,
+                                                        GestureMode::TriggerMode);
+    controls.steeringLabel = std::make_unique<ModeLabel>(juce::translate("Steering Mode"), hand,
+                                                         GestureMode::SteeringMode);
+    for (auto* label : {controls.triggerLabel.get(), controls.steeringLabel.get()})
+    {
+        label->setBounds(Layout::modeLabelBounds(hand, label->isTriggerMode()));
+        label->setMouseCursor(juce::MouseCursor::PointingHandCursor);
+        label->setTooltip(juce::translate("Click to make this the mode the hand starts in"));
+        addAndMakeVisible(*label);
+    }
+
+    controls.picture = std::make_unique<HandPictureButton>(EditorArtwork::getHandPicture(hand));
+    controls.picture->setBounds(Layout::handPictureBounds(hand));
+    addAndMakeVisible(*controls.picture);
+
+    addHighlight(Layout::forHand(0x101, hand), controls.picture.get(), false, 0.5f);
+    addHighlight(Layout::forHand(0x10201, hand), controls.triggerLabel.get(), false, 0.5f);
+    addHighlight(Layout::forHand(0x30201, hand), controls.steeringLabel.get(), false, 0.5f);
+    addHighlight(Layout::forHand(0x40201, hand), &stabilizing, false, 0.0f);
+    addHighlight(Layout::forHand(0x20201, hand), &stabilizing, false, 0.0f);
+}
+
+void GestureMappingComponent::buildRows(int hand)
+{
+    for (const auto& header : Layout::headers())
+        addStaticLabel(juce::translate(header.text),
+                       {Layout::forHand(Layout::headerX(header.column), header.column, hand),
+                        header.y - 1, Layout::headerWidth, Layout::rowLabelHeight});
+
+    for (const auto& row : Layout::actionRows())
+    {
+        addStaticLabel(juce::translate(row.text),
+                       {Layout::forHand(Layout::rowLabelX(row.column), row.column, hand), row.y - 1,
+                        Layout::rowLabelWidth, Layout::rowLabelHeight});
+
+        auto button = std::make_unique<juce::TextButton>("...");
+        button->setColour(juce::TextButton::buttonColourId, buttonColour);
+        button->setColour(juce::TextButton::buttonOnColourId, juce::Colours::black);
+        button->setColour(juce::TextButton::textColourOffId, juce::Colours::white);
+        button->setColour(juce::TextButton::textColourOnId, juce::Colours::white);
+        button->setBounds(Layout::forHand(Layout::buttonX(row.column), row.column, hand), row.y,
+                          Layout::buttonWidth, Layout::buttonHeight);
+        button->addListener(this);
+        addAndMakeVisible(*button);
+
+        const auto code = Layout::forHand(row.code, hand);
+        actionButtons[code] = button.get();
+        buttonCodes[button.get()] = code;
+        buttons.push_back(std::move(button));
+    }
+
+    for (const auto& row : Layout::sliderRows())
+        addStaticLabel(juce::translate("Speed/Rest"),
+                       {Layout::forHand(row.x, row.column, hand), row.y,
+                        Layout::speedRestLabelWidth, Layout::speedRestLabelHeight});
+
+    addStaticLabel(juce::translate("Like"),
+                   {Layout::forHand(Layout::rowLabelX(Column::hand), Column::hand, hand),
+                    Layout::likeLabelY - 1, Layout::likeLabelWidth, Layout::rowLabelHeight});
+}
+
+void GestureMappingComponent::buildSettings(int hand)
+{
+    auto& controls = hands[size_t(handIndex(hand))];
+
+    for (const auto& row : Layout::toggleRows())
+    {
+        AxisToggles pair;
+        pair.mouse = std::make_unique<juce::ToggleButton>(juce::translate("Mouse"));
+        pair.gamepad = std::make_unique<juce::ToggleButton>(juce::translate("Gamepad"));
+        pair.mouse->setBounds(Layout::forHand(Layout::mouseToggleX, Column::hand, hand), row.y,
+                              Layout::mouseToggleWidth, Layout::toggleHeight);
+        pair.gamepad->setBounds(Layout::forHand(Layout::gamepadToggleX, Column::hand, hand), row.y,
+                                Layout::gamepadToggleWidth, Layout::toggleHeight);
+        for (auto* toggle : {pair.mouse.get(), pair.gamepad.get()})
+        {
+            toggle->setRadioGroupId(row.radioGroup[handIndex(hand)]);
+            toggle->setColour(juce::ToggleButton::textColourId, juce::Colours::white);
+            toggle->setColour(juce::ToggleButton::tickColourId, juce::Colours::white);
+            toggle->addListener(this);
+            addAndMakeVisible(*toggle);
+        }
+        pair.mouse->setToggleState(true, juce::dontSendNotification);
+        controls.toggles.push_back(std::move(pair));
+    }
+
+    std::size_t rowIndex = 0;
+    for (const auto& row : Layout::sliderRows())
+    {
+        SliderPair pair;
+        const int x = Layout::forHand(row.x, row.column, hand);
+        const auto make = [&](int offset, int defaultValue, bool speed)
+        {
+            auto slider =
+                std::make_unique<juce::Slider>(juce::Slider::Rotary, juce::Slider::TextBoxLeft);
+            slider->setRange(0.0, 100.0, 1.0);
+            slider->setTextBoxStyle(juce::Slider::TextBoxLeft, true, 80, 20);
+            slider->setTextValueSuffix("%");
+            slider->setDoubleClickReturnValue(true, double(defaultValue));
+            slider->setChangeNotificationOnlyOnRelease(true);
+            slider->setValue(double(defaultValue), juce::dontSendNotification);
+            slider->setColour(juce::Slider::thumbColourId, juce::Colour(0xff666666));
+            slider->setColour(juce::Slider::trackColourId, juce::Colours::white);
+            slider->setColour(juce::Slider::rotarySliderFillColourId, juce::Colours::white);
+            slider->setColour(juce::Slider::rotarySliderOutlineColourId, juce::Colour(0x55ffffff));
+            slider->setColour(juce::Slider::textBoxTextColourId, juce::Colour(0xffc3c3c3));
+            slider->setColour(juce::Slider::textBoxBackgroundColourId,
+                              juce::Colours::transparentBlack);
+            slider->setColour(juce::Slider::textBoxHighlightColourId, juce::Colour(0x40ffffff));
+            slider->setColour(juce::Slider::textBoxOutlineColourId,
+                              juce::Colours::transparentBlack);
+            slider->setBounds(x + offset, row.y - 1, Layout::sliderWidth, Layout::sliderHeight);
+            slider->addListener(this);
+            addAndMakeVisible(*slider);
+            sliderFields[slider.get()] = {handIndex(hand), rowIndex, speed};
+            return slider;
+        };
+        pair.speed = make(Layout::speedSliderOffset, row.speedDefault, true);
+        pair.rest = make(Layout::restSliderOffset, row.restDefault, false);
+        controls.sliders.push_back(std::move(pair));
+        ++rowIndex;
+    }
+}
+
+//==============================================================================
+juce::TextButton* GestureMappingComponent::getActionButton(GestureCode code) const
+{
+    const auto found = actionButtons.find(code);
+    return found != actionButtons.end() ? found->second : nullptr;
+}
+
+GestureCode GestureMappingComponent::getGestureCode(const juce::Button* actionButton) const
+{
+    const auto found = buttonCodes.find(actionButton);
+    return found != buttonCodes.end() ? found->second : 0;
+}
+
+ModeLabel& GestureMappingComponent::getModeLabel(int hand, bool trigger) const
+{
+    const auto& controls = hands[size_t(handIndex(hand))];
+    return trigger ? *controls.triggerLabel : *controls.steeringLabel;
+}
+
+juce::ToggleButton& GestureMappingComponent::getMouseToggle(int hand, int axisRow) const
+{
+    return *hands[size_t(handIndex(hand))].toggles.at(size_t(axisRow)).mouse;
+}
+
+juce::ToggleButton& GestureMappingComponent::getGamepadToggle(int hand, int axisRow) const
+{
+    return *hands[size_t(handIndex(hand))].toggles.at(size_t(axisRow)).gamepad;
+}
+
+juce::Slider& GestureMappingComponent::getSpeedSlider(int hand, int sliderRow) const
+{
+    return *hands[size_t(handIndex(hand))].sliders.at(size_t(sliderRow)).speed;
+}
+
+juce::Slider& GestureMappingComponent::getRestSlider(int hand, int sliderRow) const
+{
+    return *hands[size_t(handIndex(hand))].sliders.at(size_t(sliderRow)).rest;
+}
+
+HandPictureButton& GestureMappingComponent::getHandPicture(int hand) const
+{
+    return *hands[size_t(handIndex(hand))].picture;
+}
+
+juce::Label& GestureMappingComponent::getStabilizingLabel(int hand) const
+{
+    return *hands[size_t(handIndex(hand))].stabilizingLabel;
+}
+
+//==============================================================================
+void GestureMappingComponent::documentOpened(KorvanaDocument* doc)
+{
+    document = doc;
+    for (auto& controls : hands)
+    {
+        controls.triggerLabel->setDocument(doc);
+        controls.steeringLabel->setDocument(doc);
+    }
+}
+
+void GestureMappingComponent::documentClosing(KorvanaDocument* doc)
+{
+    if (doc != document)
+        return;
+    documentOpened(nullptr);
+}
+
+void GestureMappingComponent::documentChanged(KorvanaDocument* doc)
+{
+    if (doc == nullptr)
+        return;
+    if (doc != document)
+        documentOpened(doc);
+
+    const auto config = doc->getDocumentConfig();
+    titleLabel.setText(config.getName(), juce::dontSendNotification);
+    repaint(titleLabel.getBounds());
+
+    refreshActionButtons(*doc);
+    refreshSettings(config);
+}
+
+void GestureMappingComponent::refreshActionButtons(KorvanaDocument& doc)
+{
+    for (const auto& [code, button] : actionButtons)
+    {
+        if (!doc.hasGestureConfig(code))
+        {
+            // Nothing is bound, so nothing happens: say so rather than keep what
+            // another document had here.
+            button->setButtonText("...");
+            button->setTooltip({});
+            continue;
+        }
+        const auto config = doc.getGestureConfig(code);
+        button->setButtonText(config.description.isNotEmpty() ? config.description
+                                                              : config.getDisplayText());
+        button->setTooltip(config.getRawText());
+    }
+}
+
+void GestureMappingComponent::refreshSettings(const DocumentConfig& config)
+{
+    for (int hand = 1; hand <= numHands; ++hand)
+    {
+        const int h = handIndex(hand);
+        auto& controls = hands[size_t(h)];
+        const bool trigger = hand == GestureHand::right ? config.getRightDefaultToTriggerMode()
+                                                        : config.getLeftDefaultToTriggerMode();
+        controls.triggerLabel->showActive(trigger);
+        controls.steeringLabel->showActive(!trigger);
+
+        for (std::size_t row = 0; row < controls.toggles.size(); ++row)
+        {
+            const auto& field = Layout::toggleRows()[row].moveLikeGamepad[h];
+            const bool gamepad = (config.*field.get)();
+            controls.toggles[row].mouse->setToggleState(!gamepad, juce::dontSendNotification);
+            controls.toggles[row].gamepad->setToggleState(gamepad, juce::dontSendNotification);
+        }
+
+        for (std::size_t row = 0; row < controls.sliders.size(); ++row)
+        {
+            const auto& layout = Layout::sliderRows()[row];
+            controls.sliders[row].speed->setValue(double((config.*layout.speed[h].get)()),
+                                                  juce::dontSendNotification);
+            controls.sliders[row].rest->setValue(double((config.*layout.rest[h].get)()),
+                                                 juce::dontSendNotification);
+        }
+    }
+}
+
+//==============================================================================
+void GestureMappingComponent::labelTextChanged(juce::Label* label)
+{
+    if (label != &titleLabel || document == nullptr)
+        return;
+    document->setDocumentConfig(document->getDocumentConfig().withName(titleLabel.getText()), true);
+}
+
+void GestureMappingComponent::editorShown(juce::Label* label, juce::TextEditor& editor)
+{
+    if (label != &titleLabel)
+        return;
+    editor.setColour(juce::TextEditor::highlightColourId, juce::Colour(0xffbababa));
+    editor.setColour(juce::TextEditor::highlightedTextColourId, juce::Colours::black);
+    editor.setJustification(juce::Justification::centred);
+    repaint(titleLabel.getBounds());
+}
+
+void GestureMappingComponent::editorHidden(juce::Label* label, juce::TextEditor&)
+{
+    if (label == &titleLabel)
+        repaint(titleLabel.getBounds());
+}
+
+void GestureMappingComponent::buttonClicked(juce::Button* button)
+{
+    for (int hand = 1; hand <= numHands; ++hand)
+    {
+        auto& toggles = hands[size_t(handIndex(hand))].toggles;
+        for (std::size_t row = 0; row < toggles.size(); ++row)
+        {
+            if (button == toggles[row].mouse.get())
+                return setMoveLikeGamepad(hand, row, !button->getToggleState());
+            if (button == toggles[row].gamepad.get())
+                return setMoveLikeGamepad(hand, row, button->getToggleState());
+        }
+    }
+}
+
+void GestureMappingComponent::setMoveLikeGamepad(int hand, std::size_t row, bool gamepad)
+{
+    if (document == nullptr)
+        return;
+    const auto& field = Layout::toggleRows()[row].moveLikeGamepad[handIndex(hand)];
+    document->setDocumentConfig((document->getDocumentConfig().*field.set)(gamepad), true);
+}
+
+void GestureMappingComponent::sliderValueChanged(juce::Slider* slider)
+{
+    if (slider != nullptr)
+        storeSlider(*slider);
+}
+
+void GestureMappingComponent::storeSlider(const juce::Slider& slider)
+{
+    const auto found = sliderFields.find(&slider);
+    if (found == sliderFields.end() || document == nullptr)
+        return;
+    const auto& where = found->second;
+    const auto& row = Layout::sliderRows()[where.row];
+    const auto& field = where.speed ? row.speed[where.hand] : row.rest[where.hand];
+    const int value = int(slider.getValue()); // whole percent, cut off
+    document->setDocumentConfig((document->getDocumentConfig().*field.set)(value), true);
+}
+
+//==============================================================================
+void GestureMappingComponent::paint(juce::Graphics& g)
+{
+    g.setColour(panelFill);
+    for (int hand = 1; hand <= numHands; ++hand)
+        g.fillRoundedRectangle(Layout::panelFill(hand), 6.0f);
+
+    if (titleLabel.isBeingEdited())
+        return;
+
+    // The title: white letters with a dark outline, whatever lies behind them.
+    const auto area = titleLabel.getBounds().toFloat();
+    juce::GlyphArrangement glyphs;
+    glyphs.addFittedText(titleLabel.getFont(), titleLabel.getText(), area.getX(), area.getY(),
+                         area.getWidth(), area.getHeight(), juce::Justification::centred, 1, 0.7f);
+    juce::Path title;
+    glyphs.createPath(title);
+    g.setColour(juce::Colours::black.withAlpha(0.7f));
+    g.strokePath(title, juce::PathStrokeType(2.5f));
+    g.setColour(juce::Colours::white);
+    g.fillPath(title);
+}
+
+void GestureMappingComponent::resized()
+{
+    // Every child has fixed bounds; the panels are the only ones that follow the
+    // layout's rectangles here.
+    for (int hand = 1; hand <= numHands; ++hand)
+        panels[handIndex(hand)].setBounds(Layout::panelBounds(hand));
+    titleLabel.setBounds(Layout::titleBounds());
+}
+
+//==============================================================================
+void GestureMappingComponent::setHighlightsVisible(bool visible)
+{
+    highlights.setEnabled(visible);
+    if (!visible)
+        putEveryHighlightToRest();
+}
+
+void GestureMappingComponent::windowVisibilityChanged(bool showing)
+{
+    highlights.setWindowShowing(showing);
+    if (!showing)
+        putEveryHighlightToRest();
+}
+
+void GestureMappingComponent::putEveryHighlightToRest()
+{
+    // What is lit now may have ended unseen; nothing stays lit that nobody will
+    // switch off.
+    stopTimer();
+    for (const auto* target : highlights.forgetAll())
+        for (auto* c : target->components)
+        {
+            juce::Desktop::getInstance().getAnimator().cancelAnimation(c, false);
+            c->setAlpha(target->restAlpha);
+            c->setVisible(true);
+        }
+}
+
+void GestureMappingComponent::processGesture(GestureCode code, float value)
+{
+    highlights.processGesture(code, value);
+}
+
+void GestureMappingComponent::timerCallback()
+{
+    if (!highlights.expire())
+        stopTimer();
+}
+
+void GestureMappingComponent::handleMessage(const juce::Message& message)
+{
+    const auto* m = dynamic_cast<const GestureMappingComponentMessage*>(&message);
+    if (m == nullptr || m->target == nullptr || m->target->isEmpty() ||
+        highlights.getTargets().empty())
+        return;
+
+    auto& animator = juce::Desktop::getInstance().getAnimator();
+    const auto& target = *m->target;
+    if (m->kind == GestureMappingComponentMessage::lightUp)
+    {
+        // Switched off or hidden since it was posted: it would stay lit.
+        if (!highlights.isLive())
+            return;
+        for (auto* c : target.components)
+            animator.animateComponent(c, c->getBounds(), target.activeAlpha, lightUpMs, false, 1.0,
+                                      1.0);
+        if (target.autoRelease && !isTimerRunning())
+            startTimer(timerIntervalMs);
+    }
+    else
+    {
+        for (auto* c : target.components)
+            animator.animateComponent(c, c->getBounds(), target.restAlpha, backToRestMs, true, 1.0,
+                                      1.0);
+    }
+}
+
+//==============================================================================
+bool GestureMappingComponent::keyPressed(const juce::KeyPress&, juce::Component*)
+{
+    return false;
+}
+
+bool GestureMappingComponent::keyStateChanged(bool, juce::Component*)
+{
+    updatePictureMode();
+    return false;
+}
+
+void GestureMappingComponent::modifierKeysChanged(const juce::ModifierKeys&)
+{
+    // On X11 a modifier key alone changes the modifiers without a key-state
+    // change, so both roads lead here.
+    updatePictureMode();
+}
+
+void GestureMappingComponent::updatePictureMode()
+{
+    const auto mods = juce::ModifierKeys::getCurrentModifiersRealtime();
+    const bool egg = mods.isShiftDown() && mods.isCtrlDown() && mods.isAltDown();
+
+    int mode = 0;
+    if (egg)
+    {
+        bool anyMouse = false, anyGamepad = false;
+        for (const auto& controls : hands)
+            for (const auto& pair : controls.toggles)
+            {
+                anyMouse = anyMouse || pair.mouse->getToggleState();
+                anyGamepad = anyGamepad || pair.gamepad->getToggleState();
+            }
+        mode = anyMouse && anyGamepad ? 3 : (anyGamepad ? 2 : 1);
+    }
+    if (services.setPictureMode)
+        services.setPictureMode(mode);
+
+    if (egg == pictureEggShown)
+        return;
+    pictureEggShown = egg;
+    const auto mouseText = juce::translate(egg ? "Zorvik" : "Mouse");
+    const auto gamepadText = juce::translate(egg ? "Talmer" : "Gamepad");
+    for (auto& controls : hands)
+        for (auto& pair : controls.toggles)
+        {
+            pair.mouse->setButtonText(mouseText);
+            pair.gamepad->setButtonText(gamepadText);
+        }
+}
+
+} // namespace korvana

@@ -1,0 +1,181 @@
+#pragma once
+
+#include "document/DocumentConfig.h"
+#include "document/DocumentListener.h"
+#include "editors/GestureHighlights.h"
+#include "editors/HandPictureButton.h"
+#include "editors/ModeLabel.h"
+#include "gestures/GestureProcessor.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <array>
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace korvana
+{
+
+class KorvanaDocument;
+
+/** The content of the main window: both hands side by side, each gesture that can
+    carry an action as a row with its action button, the hands' movement and
+    incline settings, their mode labels and the live highlights, under the
+    configuration's name as a large title that can be edited in place.
+
+    The editor keeps no copy of the document: it reads it when told that it changed
+    and writes every edit back as one undoable step. As the second gesture
+    processor it lights up rows while gestures are recognised (see
+    GestureHighlights); everything else runs on the message thread. */
+class GestureMappingComponent : public juce::Component,
+                                public GestureProcessor,
+                                public juce::Timer,
+                                public juce::MessageListener,
+                                public DocumentListener,
+                                public juce::KeyListener,
+                                public juce::Label::Listener,
+                                public juce::Button::Listener,
+                                public juce::Slider::Listener
+{
+public:
+    /** What the editor drives outside itself; every part may be left empty. */
+    struct Services
+    {
+        /** The executor's picture mode: 0 off, 1 or 2 one picture, 3 either. */
+        std::function<void(int)> setPictureMode;
+        /** Steady milliseconds for the highlights (tests); the default clock when
+            empty. */
+        GestureHighlights::Clock clock;
+    };
+
+    static constexpr int numHands = 2;
+
+    explicit GestureMappingComponent(juce::Component* mainWindow = nullptr, Services services = {});
+    ~GestureMappingComponent() override;
+
+    /** The window the editor lives in: it listens to its keys (the picture easter
+        egg) and stops highlighting while it is hidden. May be null. */
+    void setMainWindow(juce::Component* window);
+
+    // Highlights
+    void setHighlightsVisible(bool visible);
+    bool areHighlightsVisible() const noexcept { return highlights.isEnabled(); }
+    GestureHighlights& getHighlights() noexcept { return highlights; }
+
+    // GestureProcessor ("Gesture Handler" thread)
+    void beginGesture() override {}
+    void processGesture(GestureCode code, float value) override;
+    void endGesture() override {}
+
+    // DocumentListener
+    void documentOpened(KorvanaDocument* document) override;
+    void documentChanged(KorvanaDocument* document) override;
+    void documentClosing(KorvanaDocument* document) override;
+
+    // The controls, for the application's tests and the binding flow.
+    juce::TextButton* getActionButton(GestureCode code) const;
+    GestureCode getGestureCode(const juce::Button* actionButton) const;
+    const std::map<GestureCode, juce::TextButton*>& getActionButtons() const noexcept
+    {
+        return actionButtons;
+    }
+    juce::Label& getTitleLabel() noexcept { return titleLabel; }
+    ModeLabel& getModeLabel(int hand, bool trigger) const;
+    juce::ToggleButton& getMouseToggle(int hand, int axisRow) const;
+    juce::ToggleButton& getGamepadToggle(int hand, int axisRow) const;
+    juce::Slider& getSpeedSlider(int hand, int sliderRow) const;
+    juce::Slider& getRestSlider(int hand, int sliderRow) const;
+    HandPictureButton& getHandPicture(int hand) const;
+    juce::Label& getStabilizingLabel(int hand) const;
+    /** The code of the gesture whose action is being chosen; 0 when none. */
+    GestureCode getCurrentGestureCode() const noexcept { return currentGestureCode; }
+
+    /** Recomputes the picture easter egg from the modifier keys held now. */
+    void updatePictureMode();
+
+    void paint(juce::Graphics& g) override;
+    void resized() override;
+
+    // Timer, MessageListener
+    void timerCallback() override;
+    void handleMessage(const juce::Message& message) override;
+
+    // KeyListener, on the main window
+    bool keyPressed(const juce::KeyPress& key, juce::Component* originatingComponent) override;
+    bool keyStateChanged(bool isKeyDown, juce::Component* originatingComponent) override;
+    using juce::Component::keyPressed;
+    using juce::Component::keyStateChanged;
+    void modifierKeysChanged(const juce::ModifierKeys& modifiers) override;
+
+    // Label, Button and Slider listeners
+    void labelTextChanged(juce::Label* label) override;
+    void editorShown(juce::Label* label, juce::TextEditor& editor) override;
+    void editorHidden(juce::Label* label, juce::TextEditor& editor) override;
+    void buttonClicked(juce::Button* button) override;
+    void sliderValueChanged(juce::Slider* slider) override;
+
+private:
+    struct AxisToggles
+    {
+        std::unique_ptr<juce::ToggleButton> mouse, gamepad;
+    };
+    struct SliderPair
+    {
+        std::unique_ptr<juce::Slider> speed, rest;
+    };
+    struct HandControls
+    {
+        std::unique_ptr<ModeLabel> triggerLabel, steeringLabel;
+        std::unique_ptr<juce::Label> stabilizingLabel;
+        std::unique_ptr<HandPictureButton> picture;
+        std::vector<AxisToggles> toggles; // one per axis row of the layout
+        std::vector<SliderPair> sliders;  // one per slider row of the layout
+    };
+
+    class WindowWatcher;
+
+    void buildHighlightLayer(int hand);
+    void buildRows(int hand);
+    void buildSettings(int hand);
+    juce::Label& addStaticLabel(const juce::String& text, juce::Rectangle<int> bounds);
+    juce::Label& addBar(juce::Rectangle<int> bounds);
+    void addHighlight(GestureCode code, juce::Component* component, bool autoRelease,
+                      float restAlpha);
+
+    void refreshActionButtons(KorvanaDocument& document);
+    void refreshSettings(const DocumentConfig& config);
+    void setMoveLikeGamepad(int hand, std::size_t row, bool gamepad);
+    void storeSlider(const juce::Slider& slider);
+    void windowVisibilityChanged(bool showing);
+    void putEveryHighlightToRest();
+
+    KorvanaDocument* document = nullptr;
+    Services services;
+
+    juce::Label titleLabel;
+    juce::GroupComponent panels[numHands];
+    std::vector<std::unique_ptr<juce::Label>> labels; // headers, rows, bars, ...
+    std::vector<std::unique_ptr<juce::TextButton>> buttons;
+    std::map<GestureCode, juce::TextButton*> actionButtons;
+    std::map<const juce::Button*, GestureCode> buttonCodes;
+    std::array<HandControls, numHands> hands;
+    struct SliderField
+    {
+        int hand; // 0 left, 1 right
+        std::size_t row;
+        bool speed;
+    };
+    std::map<const juce::Slider*, SliderField> sliderFields;
+
+    GestureCode currentGestureCode = 0;
+    bool pictureEggShown = false;
+
+    GestureHighlights highlights;
+    std::unique_ptr<WindowWatcher> windowWatcher;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(GestureMappingComponent)
+};
+
+} // namespace korvana
