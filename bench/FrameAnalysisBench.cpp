@@ -1,4 +1,5 @@
 #include "document/DocumentConfig.h"
+#include "editors/GestureMappingComponent.h"
 #include "gestures/GestureQueue.h"
 #include "tracking/LeapHandler.h"
 #include "tracking/leap/FrameBuilder.h"
@@ -160,6 +161,70 @@ void BM_FrameAnalysis(benchmark::State& state)
         benchmark::Counter(double(allocations), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_FrameAnalysis);
+
+/** Analysis and delivery of every frame, with the mapping editor as a gesture
+    processor beside nothing else: argument 0 without the editor, 1 with its
+    highlights switched off, 2 with them on. The difference between 2 and 0 is what
+    the live highlights cost per frame; the messages they post are handled between
+    timed stretches, as the message thread would. */
+void BM_FrameAnalysisWithHighlights(benchmark::State& state)
+{
+    const auto variant = state.range(0);
+    GestureQueue queue;
+    queue.dispatch();
+    LeapHandler handler(queue);
+    handler.applyDocumentConfig(
+        DocumentConfig().withLeftDefaultToTriggerMode(false).withRightDefaultToTriggerMode(false));
+
+    GestureMappingComponent editor;
+    editor.setHighlightsVisible(variant == 2);
+    if (variant != 0)
+        queue.addProcessor(&editor);
+
+    Leap::FrameBuilder still(1000000);
+    still.hand(1, {-80.0f, 200.0f, 0.0f})
+        .left()
+        .fingers(4)
+        .hand(2, {80.0f, 200.0f, 0.0f})
+        .right()
+        .fingers(4);
+    for (int i = 0; i < 10; ++i)
+    {
+        handler.analyseFrame(still.after(1000).build());
+        queue.flush();
+        queue.dispatch();
+    }
+
+    auto frames = buildFrames(2000000);
+    std::vector<Leap::Frame> ring;
+    for (const auto& f : frames)
+        ring.emplace_back(f);
+
+    int index = 0;
+    for (auto _ : state)
+    {
+        handler.analyseFrame(ring[static_cast<std::size_t>(index)]);
+        queue.flush();
+        queue.dispatch();
+
+        if (++index % 64 == 0)
+        {
+            state.PauseTiming();
+            juce::MessageManager::getInstance()->runDispatchLoopUntil(1);
+            if (index == ringSize)
+            {
+                index = 0;
+                for (auto& f : frames)
+                    f->timestamp += ringSize * framePeriod;
+            }
+            state.ResumeTiming();
+        }
+    }
+    queue.removeProcessor(&editor);
+    handler.stop();
+    juce::MessageManager::getInstance()->runDispatchLoopUntil(1);
+}
+BENCHMARK(BM_FrameAnalysisWithHighlights)->Arg(0)->Arg(1)->Arg(2);
 
 } // namespace
 } // namespace korvana

@@ -196,7 +196,8 @@ const char* const koreanSample = R"(language: Korean
 
 TEST_F(GestureMappingScreenshotTest, MainWindowWithTheKoreanLookAndFeel)
 {
-    juce::LocalisedStrings::setCurrentMappings(new juce::LocalisedStrings(juce::String::fromUTF8(koreanSample), false));
+    juce::LocalisedStrings::setCurrentMappings(
+        new juce::LocalisedStrings(juce::String::fromUTF8(koreanSample), false));
     KorvanaLookAndFeel lookAndFeel(true);
     juce::LookAndFeel::setDefaultLookAndFeel(&lookAndFeel);
     KorvanaDocument document("untitled");

@@ -3,6 +3,7 @@
 #include "actions/HotKeyRegistry.h"
 #include "actions/LeapHandlerModeControl.h"
 #include "actions/SystemEvents.h"
+#include "actions/platform/X11HeldModifiers.h"
 #include "actions/platform/X11InputPlatform.h"
 #include "app/ApplicationMessage.h"
 #include "app/ApplicationPreferences.h"
@@ -18,8 +19,10 @@
 #include "document/KorvanaDocument.h"
 #include "editors/AboutComponent.h"
 #include "editors/DocumentSettingsComponent.h"
+#include "editors/GestureMappingComponent.h"
 #include "editors/KorvanaDialog.h"
 #include "editors/KorvanaLookAndFeel.h"
+#include "editors/MoveLikePictureFactory.h"
 #include "editors/PreferencesComponent.h"
 #include "feedback/AudioNotificationPlayer.h"
 #include "feedback/NotificationWindows.h"
@@ -121,7 +124,25 @@ void KorvanaApplication::initialise(const juce::String&)
         std::make_unique<KorvanaLookAndFeel>(getGuiLanguage() == ApplicationPreferences::korean);
     juce::LookAndFeel::setDefaultLookAndFeel(lookAndFeel.get());
 
+    // The mapping editor: the window's content and the second gesture processor.
+    GestureMappingComponent::Services editorServices;
+    editorServices.setPictureMode = [this](int mode)
+    {
+        if (systemEvents != nullptr)
+            systemEvents->setPictureMode(mode);
+    };
+    editorServices.heldModifiers = [] { return juce::ModifierKeys(X11HeldModifiers::query()); };
+    auto editor = std::make_unique<GestureMappingComponent>(nullptr, std::move(editorServices));
+    auto* mappingEditor = editor.get();
+
     MainWindow::Options windowOptions;
+    windowOptions.content.editor = std::move(editor);
+    windowOptions.content.editorListener = mappingEditor;
+    windowOptions.editorProcessor = mappingEditor;
+    windowOptions.setHighlightsVisible = [mappingEditor](bool visible)
+    { mappingEditor->setHighlightsVisible(visible); };
+    windowOptions.areHighlightsVisible = [mappingEditor]
+    { return mappingEditor->areHighlightsVisible(); };
     windowOptions.settings = &preferences->getSettings();
     windowOptions.recentFiles = &preferences->getRecentFiles();
     windowOptions.commandManager = commandManager.get();
@@ -130,12 +151,14 @@ void KorvanaApplication::initialise(const juce::String&)
     windowOptions.content.openDocument = [this](const juce::File& f) { return openDocument(f); };
     windowOptions.openDocument = windowOptions.content.openDocument;
     mainWindow = std::make_unique<MainWindow>(*document, std::move(windowOptions));
+    mappingEditor->setMainWindow(mainWindow.get());
 
     SystemEvents::Services services;
     services.input = std::make_unique<NativeInput>(createSystemInputPlatform());
     services.host = this;
     services.hands = modeControl.get();
     services.preferences = &preferences->getSettings();
+    services.pictures = std::make_unique<MoveLikePictureFactory>();
     // Only the executor opens notification windows, so it exists whenever one is lifted.
     services.notifications = std::make_unique<NotificationWindows>(
         [this](void* window)

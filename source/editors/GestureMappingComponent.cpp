@@ -27,6 +27,25 @@ int handIndex(int hand)
 {
     return hand == GestureHand::right ? 1 : 0;
 }
+
+/** A settings knob. JUCE tells modifier key changes to the component under the
+    mouse, and a slider keeps them to itself; this one passes them on to the editor
+    (the picture easter egg). */
+class SettingSlider : public juce::Slider
+{
+public:
+    SettingSlider()
+        : juce::Slider(juce::Slider::RotaryHorizontalVerticalDrag, juce::Slider::TextBoxLeft)
+    {
+    }
+
+    void modifierKeysChanged(const juce::ModifierKeys& modifiers) override
+    {
+        juce::Slider::modifierKeysChanged(modifiers);
+        if (auto* parent = getParentComponent())
+            parent->modifierKeysChanged(modifiers);
+    }
+};
 } // namespace
 
 //==============================================================================
@@ -71,10 +90,29 @@ private:
     juce::Component::SafePointer<juce::Component> window;
 };
 
+/** While the easter egg shows, looks at the modifiers a few times a second: a key
+    released while JUCE had not counted it (Alt pressed after Shift) sends no event
+    at all. */
+class GestureMappingComponent::ModifierPoll : public juce::Timer
+{
+public:
+    explicit ModifierPoll(GestureMappingComponent& e)
+        : editor(e)
+    {
+    }
+    ~ModifierPoll() override { stopTimer(); }
+
+    void timerCallback() override { editor.updatePictureMode(); }
+
+private:
+    GestureMappingComponent& editor;
+};
+
 //==============================================================================
 GestureMappingComponent::GestureMappingComponent(juce::Component* mainWindow, Services s)
     : services(std::move(s))
     , highlights(*this, services.clock)
+    , modifierPoll(std::make_unique<ModifierPoll>(*this))
 {
     setOpaque(false);
     setWantsKeyboardFocus(true);
@@ -295,8 +333,9 @@ void GestureMappingComponent::buildSettings(int hand)
         const int x = Layout::forHand(row.x, row.column, hand);
         const auto make = [&](int offset, int defaultValue, bool speed)
         {
-            auto slider =
-                std::make_unique<juce::Slider>(juce::Slider::Rotary, juce::Slider::TextBoxLeft);
+            // A knob this small turns by dragging up and down (or sideways), not
+            // by following it round.
+            std::unique_ptr<juce::Slider> slider = std::make_unique<SettingSlider>();
             slider->setRange(0.0, 100.0, 1.0);
             slider->setTextBoxStyle(juce::Slider::TextBoxLeft, true, 80, 20);
             slider->setTextValueSuffix("%");
@@ -643,7 +682,8 @@ void GestureMappingComponent::modifierKeysChanged(const juce::ModifierKeys&)
 
 void GestureMappingComponent::updatePictureMode()
 {
-    const auto mods = juce::ModifierKeys::getCurrentModifiersRealtime();
+    const auto mods = services.heldModifiers ? services.heldModifiers()
+                                             : juce::ModifierKeys::getCurrentModifiersRealtime();
     const bool egg = mods.isShiftDown() && mods.isCtrlDown() && mods.isAltDown();
 
     int mode = 0;
@@ -664,6 +704,10 @@ void GestureMappingComponent::updatePictureMode()
     if (egg == pictureEggShown)
         return;
     pictureEggShown = egg;
+    if (egg)
+        modifierPoll->startTimer(50);
+    else
+        modifierPoll->stopTimer();
     const auto mouseText = juce::translate(egg ? "Zorvik" : "Mouse");
     const auto gamepadText = juce::translate(egg ? "Talmer" : "Gamepad");
     for (auto& controls : hands)

@@ -45,6 +45,10 @@ public:
     {
         /** The executor's picture mode: 0 off, 1 or 2 one picture, 3 either. */
         std::function<void(int)> setPictureMode;
+        /** The keyboard modifiers held right now; JUCE's idea of them when empty.
+            (On X11 the application asks the server, which JUCE's own tracking
+            cannot replace: see X11HeldModifiers.) */
+        std::function<juce::ModifierKeys()> heldModifiers;
         /** Steady milliseconds for the highlights (tests); the default clock when
             empty. */
         GestureHighlights::Clock clock;
@@ -135,6 +139,7 @@ private:
     };
 
     class WindowWatcher;
+    class ModifierPoll;
 
     void buildHighlightLayer(int hand);
     void buildRows(int hand);
@@ -174,6 +179,7 @@ private:
 
     GestureHighlights highlights;
     std::unique_ptr<WindowWatcher> windowWatcher;
+    std::unique_ptr<ModifierPoll> modifierPoll;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(GestureMappingComponent)
 };
