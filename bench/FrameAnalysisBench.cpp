@@ -64,6 +64,12 @@ void operator delete[](void* p, std::size_t) noexcept
     std::free(p);
 }
 
+namespace juce
+{
+// JUCE's own step of its message loop: handles one waiting message, if any.
+bool dispatchNextMessageOnSystemQueue(bool returnIfNoPendingMessages);
+} // namespace juce
+
 namespace korvana
 {
 namespace
@@ -165,8 +171,10 @@ BENCHMARK(BM_FrameAnalysis);
 /** Analysis and delivery of every frame, with the mapping editor as a gesture
     processor beside nothing else: argument 0 without the editor, 1 with its
     highlights switched off, 2 with them on. The difference between 2 and 0 is what
-    the live highlights cost per frame; the messages they post are handled between
-    timed stretches, as the message thread would. */
+    the live highlights cost per frame. After every frame the message thread's part
+    (the editor taking the changes and starting its animations) runs outside the
+    timed stretch, as it would between two frames, so every post the highlights
+    make is paid for in full. */
 void BM_FrameAnalysisWithHighlights(benchmark::State& state)
 {
     const auto variant = state.range(0);
@@ -207,18 +215,17 @@ void BM_FrameAnalysisWithHighlights(benchmark::State& state)
         queue.flush();
         queue.dispatch();
 
-        if (++index % 64 == 0)
+        state.PauseTiming();
+        while (juce::dispatchNextMessageOnSystemQueue(true))
         {
-            state.PauseTiming();
-            juce::MessageManager::getInstance()->runDispatchLoopUntil(1);
-            if (index == ringSize)
-            {
-                index = 0;
-                for (auto& f : frames)
-                    f->timestamp += ringSize * framePeriod;
-            }
-            state.ResumeTiming();
         }
+        if (++index == ringSize)
+        {
+            index = 0;
+            for (auto& f : frames)
+                f->timestamp += ringSize * framePeriod;
+        }
+        state.ResumeTiming();
     }
     queue.removeProcessor(&editor);
     handler.stop();

@@ -19,10 +19,13 @@ class CountingRecipient : public juce::MessageListener
 public:
     void handleMessage(const juce::Message& message) override
     {
-        if (auto* m = dynamic_cast<const GestureMappingComponentMessage*>(&message))
-            ++(m->kind == GestureMappingComponentMessage::lightUp ? lit : rested);
+        if (dynamic_cast<const GestureMappingComponentMessage*>(&message) == nullptr)
+            return;
+        for (const auto& change : highlights->takeChanges())
+            ++(change.kind == HighlightChange::lightUp ? lit : rested);
     }
 
+    GestureHighlights* highlights = nullptr;
     int lit = 0, rested = 0;
 };
 } // namespace
@@ -32,6 +35,7 @@ TEST(GestureHighlightsConcurrency, DispatchThreadAndMessageThreadShareTheBookkee
     CountingRecipient recipient;
     juce::Component swipeBar, moveBar;
     GestureHighlights highlights(recipient);
+    recipient.highlights = &highlights;
     highlights.addTarget(0x1711, HighlightTarget(&swipeBar, true, 0.0f, 1.0f));
     highlights.addTarget(0x311, HighlightTarget(&moveBar, false, 0.0f, 1.0f));
 
@@ -52,7 +56,8 @@ TEST(GestureHighlightsConcurrency, DispatchThreadAndMessageThreadShareTheBookkee
     const auto end = juce::Time::getMillisecondCounter() + 600;
     for (int i = 0; juce::Time::getMillisecondCounter() < end; ++i)
     {
-        highlights.expire();
+        std::vector<const HighlightTarget*> wentOut;
+        highlights.expire(wentOut);
         if (i % 7 == 0)
         {
             highlights.setEnabled(i % 2 == 0);

@@ -12,28 +12,35 @@ namespace korvana
 {
 namespace
 {
-/** Receives the highlight messages as the editor would, and keeps them. */
+/** Stands for the editor: counts the messages that say changes are waiting, and
+    takes the changes as the editor does when one arrives. */
 class Recipient : public juce::MessageListener
 {
 public:
     void handleMessage(const juce::Message& message) override
     {
-        if (auto* m = dynamic_cast<const GestureMappingComponentMessage*>(&message))
-            received.emplace_back(m->kind, m->target);
+        if (dynamic_cast<const GestureMappingComponentMessage*>(&message) == nullptr)
+            return;
+        ++wakeUps;
+        if (highlights != nullptr)
+            for (const auto& change : highlights->takeChanges())
+                received.push_back(change);
     }
 
-    /** The messages that arrived since the last call. */
-    std::vector<std::pair<int, const HighlightTarget*>> take()
+    /** The changes that arrived since the last call. */
+    std::vector<HighlightChange> take()
     {
         juce::MessageManager::getInstance()->runDispatchLoopUntil(5);
         return std::exchange(received, {});
     }
 
-    std::vector<std::pair<int, const HighlightTarget*>> received;
+    GestureHighlights* highlights = nullptr;
+    std::vector<HighlightChange> received;
+    int wakeUps = 0;
 };
 
-constexpr int lightUp = GestureMappingComponentMessage::lightUp;
-constexpr int backToRest = GestureMappingComponentMessage::backToRest;
+constexpr int lightUp = HighlightChange::lightUp;
+constexpr int backToRest = HighlightChange::backToRest;
 constexpr GestureCode swipe = 0x1711, move = 0x311, nothingHere = 0x1712;
 
 class GestureHighlightsTest : public ::testing::Test
@@ -44,7 +51,7 @@ protected:
         highlights.addTarget(swipe, HighlightTarget(&bar, true, 0.0f, 1.0f));
         highlights.addTarget(move, HighlightTarget(&row, false, 0.0f, 1.0f));
         highlights.addTarget(0x101, HighlightTarget(nullptr, false, 0.5f, 1.0f));
-        recipient.take();
+        recipient.highlights = &highlights;
     }
 
     const HighlightTarget* swipeTarget() { return &highlights.getTarget(swipe); }
@@ -56,7 +63,7 @@ protected:
     GestureHighlights highlights{recipient, [this] { return now; }};
 };
 
-using Messages = std::vector<std::pair<int, const HighlightTarget*>>;
+using Messages = std::vector<HighlightChange>;
 } // namespace
 
 TEST_F(GestureHighlightsTest, ASwipeLightsAndGoesOutFourHundredMillisecondsAfterItsLastEvent)
@@ -68,24 +75,26 @@ TEST_F(GestureHighlightsTest, ASwipeLightsAndGoesOutFourHundredMillisecondsAfter
     highlights.processGesture(swipe, 0.0f);
     EXPECT_TRUE(recipient.take().empty());
 
+    std::vector<const HighlightTarget*> wentOut;
     now += 250;
-    EXPECT_TRUE(highlights.expire());
+    EXPECT_TRUE(highlights.expire(wentOut));
     highlights.processGesture(swipe, 10.0f); // a second swipe restarts the time
     EXPECT_EQ(recipient.take(), (Messages{{lightUp, swipeTarget()}}));
 
     now += 400;
-    EXPECT_TRUE(highlights.expire()) << "400 ms after the last swipe it is still lit";
-    EXPECT_TRUE(recipient.take().empty());
+    EXPECT_TRUE(highlights.expire(wentOut)) << "400 ms after the last swipe it is still lit";
+    EXPECT_TRUE(wentOut.empty());
 
     now += 1;
-    EXPECT_FALSE(highlights.expire());
-    EXPECT_EQ(recipient.take(), (Messages{{backToRest, swipeTarget()}}));
+    EXPECT_FALSE(highlights.expire(wentOut));
+    EXPECT_EQ(wentOut, std::vector<const HighlightTarget*>{swipeTarget()});
     EXPECT_EQ(highlights.getActiveHighlights().at(swipe), 0);
 
     // Handled once only; the next swipe lights it again.
+    wentOut.clear();
     now += 100;
-    EXPECT_FALSE(highlights.expire());
-    EXPECT_TRUE(recipient.take().empty());
+    EXPECT_FALSE(highlights.expire(wentOut));
+    EXPECT_TRUE(wentOut.empty());
     highlights.processGesture(swipe, 10.0f);
     EXPECT_EQ(recipient.take(), (Messages{{lightUp, swipeTarget()}}));
 }
@@ -101,9 +110,10 @@ TEST_F(GestureHighlightsTest, AMovementLightsOnceAndGoesOutOnItsRelease)
     EXPECT_EQ(highlights.getActiveHighlights().at(move), litAt);
 
     // The timer never puts a state back to rest.
+    std::vector<const HighlightTarget*> wentOut;
     now += 5000;
-    EXPECT_FALSE(highlights.expire());
-    EXPECT_TRUE(recipient.take().empty());
+    EXPECT_FALSE(highlights.expire(wentOut));
+    EXPECT_TRUE(wentOut.empty());
     EXPECT_EQ(highlights.getActiveHighlights().count(move), 1u);
 
     highlights.processGesture(move, 0.0f);
@@ -160,11 +170,27 @@ TEST_F(GestureHighlightsTest, ForgettingEverythingReturnsWhatWasLit)
     const auto lit = highlights.forgetAll();
     EXPECT_EQ(lit.size(), 2u);
     EXPECT_TRUE(highlights.getActiveHighlights().empty());
-    EXPECT_FALSE(highlights.expire());
+    std::vector<const HighlightTarget*> wentOut;
+    EXPECT_FALSE(highlights.expire(wentOut));
 
     // A movement seen again afterwards lights again.
     highlights.processGesture(move, 1.0f);
     EXPECT_EQ(recipient.take(), (Messages{{lightUp, moveTarget()}}));
+}
+
+TEST_F(GestureHighlightsTest, ChangesMadeBeforeTheEditorTakesThemShareOneMessage)
+{
+    highlights.processGesture(move, 1.0f);
+    highlights.processGesture(swipe, 10.0f);
+    highlights.processGesture(move, 0.0f);
+    highlights.processGesture(swipe, 10.0f);
+    // The order of first change; the movement's last change counts.
+    EXPECT_EQ(recipient.take(), (Messages{{backToRest, moveTarget()}, {lightUp, swipeTarget()}}));
+    EXPECT_EQ(recipient.wakeUps, 1);
+
+    highlights.processGesture(move, 1.0f);
+    EXPECT_EQ(recipient.take(), (Messages{{lightUp, moveTarget()}}));
+    EXPECT_EQ(recipient.wakeUps, 2);
 }
 
 TEST(HighlightTarget, ANullComponentLeavesItEmpty)

@@ -2,6 +2,8 @@
 
 #include "editors/GestureMappingComponentMessage.h"
 
+#include <algorithm>
+
 namespace korvana
 {
 
@@ -14,84 +16,125 @@ GestureHighlights::GestureHighlights(juce::MessageListener& recipient_, Clock cl
 void GestureHighlights::addTarget(GestureCode code, const HighlightTarget& target)
 {
     targets[code] = target;
+
+    // The map's entries stay where they are; only the index is rebuilt.
+    codes.clear();
+    byIndex.clear();
+    for (const auto& [c, t] : targets)
+    {
+        codes.push_back(c);
+        byIndex.push_back(&t);
+    }
+    const juce::ScopedLock sl(highlightLock);
+    activeHighlights.assign(codes.size(), notLit);
+    pendingKinds.assign(codes.size(), noChange);
+    pendingOrder.clear();
+    pendingOrder.reserve(codes.size());
+}
+
+int GestureHighlights::indexOf(GestureCode code) const noexcept
+{
+    const auto found = std::lower_bound(codes.begin(), codes.end(), code);
+    return found != codes.end() && *found == code ? int(found - codes.begin()) : -1;
 }
 
 const HighlightTarget& GestureHighlights::getTarget(GestureCode code) const noexcept
 {
-    const auto found = targets.find(code);
-    return found != targets.end() ? found->second : HighlightTarget::empty();
+    const int index = indexOf(code);
+    return index >= 0 ? *byIndex[size_t(index)] : HighlightTarget::empty();
 }
 
 juce::int64 GestureHighlights::now() const
 {
-    if (clock)
-        return clock();
-    return juce::int64(juce::Time::getMillisecondCounterHiRes());
-}
-
-void GestureHighlights::post(int kind, const HighlightTarget& target)
-{
-    recipient.postMessage(new GestureMappingComponentMessage(kind, &target));
+    const auto time = clock ? clock() : juce::int64(juce::Time::getMillisecondCounterHiRes());
+    return juce::jmax(juce::int64(1), time); // 0 and notLit mean something else
 }
 
 void GestureHighlights::processGesture(GestureCode code, float value)
 {
     if (!isLive())
         return;
-    const auto found = targets.find(code);
-    if (found == targets.end() || found->second.isEmpty())
+    const int index = indexOf(code);
+    if (index < 0)
         return;
-    const auto& target = found->second;
+    const auto i = size_t(index);
+    const auto& target = *byIndex[i];
+    const bool pressed = value != 0.0f; // NaN counts as pressed
+    if (target.isEmpty() || (!pressed && target.autoRelease))
+        return;
 
-    int kind = -1;
-    if (value != 0.0f) // NaN counts as pressed
+    bool post = false;
     {
-        const auto time = now();
         const juce::ScopedLock sl(highlightLock);
-        const auto lit = activeHighlights.find(code);
-        if (target.autoRelease || lit == activeHighlights.end())
+        auto& litAt = activeHighlights[i];
+        int kind = noChange;
+        if (pressed)
         {
-            activeHighlights[code] = time;
-            kind = GestureMappingComponentMessage::lightUp;
+            // An auto-release target starts its time again; a state lights once.
+            if (target.autoRelease || litAt == notLit)
+            {
+                litAt = now();
+                kind = HighlightChange::lightUp;
+            }
+        }
+        else if (litAt != notLit)
+        {
+            litAt = notLit;
+            kind = HighlightChange::backToRest;
+        }
+
+        if (kind != noChange)
+        {
+            if (pendingKinds[i] == noChange)
+                pendingOrder.push_back(index);
+            pendingKinds[i] = kind;
+            post = !wakePosted;
+            wakePosted = true;
         }
     }
-    else if (!target.autoRelease)
-    {
-        const juce::ScopedLock sl(highlightLock);
-        if (activeHighlights.erase(code) > 0)
-            kind = GestureMappingComponentMessage::backToRest;
-    }
 
-    if (kind >= 0)
-        post(kind, target);
+    if (post)
+        recipient.postMessage(new GestureMappingComponentMessage());
 }
 
-bool GestureHighlights::expire()
+std::vector<HighlightChange> GestureHighlights::takeChanges()
+{
+    std::vector<HighlightChange> changes;
+    const juce::ScopedLock sl(highlightLock);
+    changes.reserve(pendingOrder.size());
+    for (const int index : pendingOrder)
+    {
+        const auto i = size_t(index);
+        changes.push_back({pendingKinds[i], byIndex[i]});
+        pendingKinds[i] = noChange;
+    }
+    pendingOrder.clear();
+    wakePosted = false;
+    return changes;
+}
+
+bool GestureHighlights::expire(std::vector<const HighlightTarget*>& wentOut)
 {
     const auto time = now();
-    std::vector<const HighlightTarget*> expired;
     bool waiting = false;
+    const juce::ScopedLock sl(highlightLock);
+    for (size_t i = 0; i < activeHighlights.size(); ++i)
     {
-        const juce::ScopedLock sl(highlightLock);
-        for (auto& [code, litAt] : activeHighlights)
+        auto& litAt = activeHighlights[i];
+        if (litAt == notLit || litAt == 0)
+            continue;
+        const auto& target = *byIndex[i];
+        const bool autoRelease = !target.isEmpty() && target.autoRelease;
+        if (time - litAt <= autoReleaseMs)
         {
-            if (litAt == 0)
-                continue;
-            const auto& target = getTarget(code);
-            const bool autoRelease = !target.isEmpty() && target.autoRelease;
-            if (time - litAt <= autoReleaseMs)
-            {
-                waiting = waiting || autoRelease;
-                continue;
-            }
-            // A target that waits for its release keeps its entry.
-            litAt = 0;
-            if (autoRelease)
-                expired.push_back(&target);
+            waiting = waiting || autoRelease;
+            continue;
         }
+        // A target that waits for its release stays lit.
+        litAt = 0;
+        if (autoRelease)
+            wentOut.push_back(&target);
     }
-    for (const auto* target : expired)
-        post(GestureMappingComponentMessage::backToRest, *target);
     return waiting;
 }
 
@@ -99,21 +142,25 @@ std::vector<const HighlightTarget*> GestureHighlights::forgetAll()
 {
     std::vector<const HighlightTarget*> lit;
     const juce::ScopedLock sl(highlightLock);
-    for (const auto& [code, litAt] : activeHighlights)
+    for (size_t i = 0; i < activeHighlights.size(); ++i)
     {
-        juce::ignoreUnused(litAt);
-        const auto& target = getTarget(code);
-        if (!target.isEmpty())
-            lit.push_back(&target);
+        if (activeHighlights[i] != notLit && !byIndex[i]->isEmpty())
+            lit.push_back(byIndex[i]);
+        activeHighlights[i] = notLit;
+        pendingKinds[i] = noChange;
     }
-    activeHighlights.clear();
+    pendingOrder.clear();
     return lit;
 }
 
 std::map<GestureCode, juce::int64> GestureHighlights::getActiveHighlights() const
 {
+    std::map<GestureCode, juce::int64> active;
     const juce::ScopedLock sl(highlightLock);
-    return activeHighlights;
+    for (size_t i = 0; i < activeHighlights.size(); ++i)
+        if (activeHighlights[i] != notLit)
+            active[codes[i]] = activeHighlights[i];
+    return active;
 }
 
 } // namespace korvana

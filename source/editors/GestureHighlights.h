@@ -16,15 +16,20 @@ namespace korvana
 /** The bookkeeping behind the editor's live highlights.
 
     processGesture runs on the "Gesture Handler" thread for every code and value
-    of every event. It decides which targets light up or go back to rest and posts
-    a GestureMappingComponentMessage for each to the recipient, which animates the
-    components on the message thread; it never touches a component. While the
+    of every event. It decides which targets light up or go back to rest and leaves
+    each decision as a HighlightChange for the message thread, which takes them
+    (takeChanges) and animates the components; it never touches a component. The
+    first change after the editor took the last ones posts a
+    GestureMappingComponentMessage to the recipient; later ones ride along, so a
+    frame pays for at most one post however many rows it lights. While the
     highlights are switched off or the window is hidden it returns at once.
 
     The table of targets is filled before the first event and never changes
-    afterwards, so the dispatch thread reads it without a lock; the codes that are
-    lit (activeHighlights) are kept under highlightLock, which is held only while
-    that table is read or changed (never while posting). */
+    afterwards, so the dispatch thread reads it without a lock (a sorted array of
+    codes, searched without touching the heap). What is lit (activeHighlights, one
+    time per target) and the waiting changes are kept under highlightLock, which is
+    held only while they are read or changed, never while posting. Nothing on the
+    dispatch thread allocates. */
 class GestureHighlights
 {
 public:
@@ -60,14 +65,19 @@ public:
         other target lights once and waits for a value of 0. */
     void processGesture(GestureCode code, float value);
 
-    /** The editor's timer: every auto-release highlight whose last event lies
-        more than autoReleaseMs in the past goes back to rest. Returns whether one
-        is still waiting to go out. */
-    bool expire();
+    /** Message thread: the changes decided since the last call, in the order they
+        were first made; a target changed twice in between appears once, with its
+        last change. */
+    std::vector<HighlightChange> takeChanges();
 
-    /** Forgets every lit code (when highlights are switched off or the window is
-        hidden); returns the targets that were lit, so the caller can put them back
-        to rest. */
+    /** The editor's timer: every auto-release highlight whose last event lies
+        more than autoReleaseMs in the past goes back to rest; they are added to
+        wentOut. Returns whether one is still waiting to go out. */
+    bool expire(std::vector<const HighlightTarget*>& wentOut);
+
+    /** Forgets every lit code and every waiting change (when highlights are
+        switched off or the window is hidden); returns the targets that were lit, so
+        the caller can put them back to rest. */
     std::vector<const HighlightTarget*> forgetAll();
 
     /** A copy of the lit codes and the time each was last lit (0 once its
@@ -75,18 +85,34 @@ public:
     std::map<GestureCode, juce::int64> getActiveHighlights() const;
 
 private:
+    /** Marks a target that is not lit in activeHighlights, and a target without a
+        waiting change in pendingKinds. */
+    static constexpr juce::int64 notLit = -1;
+    static constexpr int noChange = -1;
+
     juce::int64 now() const;
-    void post(int kind, const HighlightTarget& target);
+    int indexOf(GestureCode code) const noexcept;
 
     juce::MessageListener& recipient;
     Clock clock;
     std::map<GestureCode, HighlightTarget> targets;
+    // The same targets by position, for the dispatch thread's lookups.
+    std::vector<GestureCode> codes;
+    std::vector<const HighlightTarget*> byIndex;
 
     std::atomic<bool> enabled{true};
     std::atomic<bool> windowShowing{true};
 
     mutable juce::CriticalSection highlightLock;
-    std::map<GestureCode, juce::int64> activeHighlights;
+    /** Per target (same positions as codes): when it was last lit, 0 once its
+        auto-release time has passed, notLit when it is not lit. */
+    std::vector<juce::int64> activeHighlights;
+    /** Per target: the kind of its waiting change, or noChange. */
+    std::vector<int> pendingKinds;
+    /** The targets with a waiting change, in order; never longer than the table. */
+    std::vector<int> pendingOrder;
+    /** A message is on its way and has not been handled yet. */
+    bool wakePosted = false;
 
     JUCE_DECLARE_NON_COPYABLE(GestureHighlights)
 };

@@ -629,22 +629,32 @@ void GestureMappingComponent::processGesture(GestureCode code, float value)
 
 void GestureMappingComponent::timerCallback()
 {
-    if (!highlights.expire())
+    std::vector<const HighlightTarget*> wentOut;
+    const bool waiting = highlights.expire(wentOut);
+    for (const auto* target : wentOut)
+        animate({HighlightChange::backToRest, target});
+    if (!waiting)
         stopTimer();
 }
 
 void GestureMappingComponent::handleMessage(const juce::Message& message)
 {
-    const auto* m = dynamic_cast<const GestureMappingComponentMessage*>(&message);
-    if (m == nullptr || m->target == nullptr || m->target->isEmpty() ||
-        highlights.getTargets().empty())
+    if (dynamic_cast<const GestureMappingComponentMessage*>(&message) == nullptr)
+        return;
+    for (const auto& change : highlights.takeChanges())
+        animate(change);
+}
+
+void GestureMappingComponent::animate(const HighlightChange& change)
+{
+    if (change.target == nullptr || change.target->isEmpty())
         return;
 
     auto& animator = juce::Desktop::getInstance().getAnimator();
-    const auto& target = *m->target;
-    if (m->kind == GestureMappingComponentMessage::lightUp)
+    const auto& target = *change.target;
+    if (change.kind == HighlightChange::lightUp)
     {
-        // Switched off or hidden since it was posted: it would stay lit.
+        // Switched off or hidden since: it would stay lit.
         if (!highlights.isLive())
             return;
         for (auto* c : target.components)

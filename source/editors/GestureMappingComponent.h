@@ -154,6 +154,7 @@ private:
     void setMoveLikeGamepad(int hand, std::size_t row, bool gamepad);
     void storeSlider(const juce::Slider& slider);
     void windowVisibilityChanged(bool showing);
+    void animate(const HighlightChange& change);
     void putEveryHighlightToRest();
 
     KorvanaDocument* document = nullptr;

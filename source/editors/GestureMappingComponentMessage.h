@@ -1,31 +1,15 @@
 #pragma once
 
-#include "editors/HighlightTarget.h"
+#include <juce_events/juce_events.h>
 
 namespace korvana
 {
 
-/** Posted by the highlight bookkeeping to the editor, which animates the target on
-    the message thread. */
+/** Tells the editor on the message thread that highlight changes are waiting (see
+    GestureHighlights::takeChanges). One is posted for any number of changes made
+    before the editor takes them, so the dispatch thread rarely pays for a post. */
 class GestureMappingComponentMessage : public juce::Message
 {
-public:
-    enum Kind
-    {
-        lightUp = 0,
-        backToRest = 1
-    };
-
-    GestureMappingComponentMessage(int messageKind, const HighlightTarget* highlightTarget)
-        : kind(messageKind)
-        , target(highlightTarget)
-    {
-    }
-
-    const int kind;
-    /** Points into the editor's table of targets, which never changes after
-        construction. */
-    const HighlightTarget* const target;
 };
 
 } // namespace korvana

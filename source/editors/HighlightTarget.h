@@ -31,4 +31,25 @@ struct HighlightTarget
     float activeAlpha = 1.0f;
 };
 
+/** One change of a highlight, made on the dispatch thread and carried out on the
+    message thread. */
+struct HighlightChange
+{
+    enum Kind
+    {
+        lightUp = 0,
+        backToRest = 1
+    };
+
+    int kind = lightUp;
+    /** Points into the editor's table of targets, which never changes after
+        construction. */
+    const HighlightTarget* target = nullptr;
+
+    bool operator==(const HighlightChange& other) const
+    {
+        return kind == other.kind && target == other.target;
+    }
+};
+
 } // namespace korvana
