@@ -204,8 +204,14 @@ TEST_F(ReplayToolTest, PrintsTheFilesOwnGesturesOrRecognisedOnes)
     const auto lines = own.lines();
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.front(),
-              R"({"type":"keyTap","state":"stop","id":74,"handIds":[11],"timestamp":12630188863})");
+              R"({"type":"keyTap","state":"stop","id":74,"handIds":[11],"pointableIds":[113],)"
+              R"("timestamp":12630188863,"position":[165.5,224.3,-32.4],)"
+              R"("direction":[0.5244,-0.7585,-0.387]})");
     EXPECT_GE(own.linesWith(R"("type":"swipe","state":"stop")").size(), 8u);
+    // A swipe carries its direction and speed.
+    EXPECT_FALSE(own.linesWith(R"("pointableIds":[112],"timestamp":12630284152,)"
+                               R"("direction":[-0.9582,0.1339,0.2528],"speed":286.3})")
+                     .empty());
 
     const auto recognised =
         replay({recordingsDir + "/wave.json", "--print", "gestures", "--ignore-recorded-gestures"});

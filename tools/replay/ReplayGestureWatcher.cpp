@@ -1,5 +1,7 @@
 #include "ReplayGestureWatcher.h"
 
+#include <cmath>
+
 namespace korvana
 {
 
@@ -46,6 +48,60 @@ std::vector<GestureScore::Detection> ReplayGestureWatcher::getStoppedGestures() 
     return stopped.detections();
 }
 
+namespace
+{
+template <typename List>
+std::string idList(const List& ids)
+{
+    std::string text;
+    for (const auto id : ids)
+        text += (text.empty() ? "" : ",") + std::to_string(id);
+    return "[" + text + "]";
+}
+
+/** Millimetres to a tenth, unit vectors to four places: enough to follow a gesture. */
+std::string rounded(float value, double step)
+{
+    return ReplayOutput::number(std::round(static_cast<double>(value) / step) * step);
+}
+
+std::string vectorJson(const Leap::Vector& v, double step)
+{
+    return "[" + rounded(v.x, step) + "," + rounded(v.y, step) + "," + rounded(v.z, step) + "]";
+}
+} // namespace
+
+std::string ReplayGestureWatcher::toJson(const Leap::FrameData::GestureRecord& gesture,
+                                         std::int64_t timestamp)
+{
+    std::string json = std::string("{\"type\":\"") + typeName(gesture.type) + "\",\"state\":\"" +
+                       stateName(gesture.state) + "\",\"id\":" + std::to_string(gesture.id) +
+                       ",\"handIds\":" + idList(gesture.handIds) +
+                       ",\"pointableIds\":" + idList(gesture.pointableIds) +
+                       ",\"timestamp\":" + std::to_string(timestamp);
+    switch (gesture.type)
+    {
+    case Leap::Gesture::TYPE_SWIPE:
+        json += ",\"direction\":" + vectorJson(gesture.direction, 1.0e-4) +
+                ",\"speed\":" + rounded(gesture.speed, 0.1);
+        break;
+    case Leap::Gesture::TYPE_CIRCLE:
+        json += ",\"radius\":" + rounded(gesture.radius, 0.1) +
+                ",\"progress\":" + rounded(gesture.progress, 1.0e-3) +
+                ",\"normal\":" + vectorJson(gesture.normal, 1.0e-4) +
+                ",\"center\":" + vectorJson(gesture.center, 0.1);
+        break;
+    case Leap::Gesture::TYPE_KEY_TAP:
+    case Leap::Gesture::TYPE_SCREEN_TAP:
+        json += ",\"position\":" + vectorJson(gesture.position, 0.1) +
+                ",\"direction\":" + vectorJson(gesture.direction, 1.0e-4);
+        break;
+    default:
+        break;
+    }
+    return json + "}";
+}
+
 void ReplayGestureWatcher::onFrame(const Leap::Controller& controller)
 {
     ++frames;
@@ -58,16 +114,10 @@ void ReplayGestureWatcher::onFrame(const Leap::Controller& controller)
         stopped.add(*records);
     }
     for (const auto& gesture : records->gestures)
-    {
-        std::string hands;
-        for (const auto id : gesture.handIds)
-            hands += (hands.empty() ? "" : ",") + std::to_string(id);
-        output.item(ReplayOutput::gestures,
-                    std::string("{\"type\":\"") + typeName(gesture.type) + "\",\"state\":\"" +
-                        stateName(gesture.state) + "\",\"id\":" + std::to_string(gesture.id) +
-                        ",\"handIds\":[" + hands +
-                        "],\"timestamp\":" + std::to_string(frame.timestamp()) + "}");
-    }
+        if (output.wants(ReplayOutput::gestures))
+            output.item(ReplayOutput::gestures, toJson(gesture, frame.timestamp()));
+        else
+            output.count(ReplayOutput::gestures);
 }
 
 } // namespace korvana

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <mutex>
+#include <string>
 #include <vector>
 
 namespace korvana
@@ -25,6 +26,12 @@ public:
     long getFrameCount() const noexcept { return frames.load(); }
     /** The gestures that stopped in the frames seen so far. */
     std::vector<GestureScore::Detection> getStoppedGestures() const;
+
+    /** One gesture as a JSON line: its ids and states, and its geometry (a swipe's
+        direction and speed, a circle's radius, progress, normal and centre, a
+        tap's position and direction). */
+    static std::string toJson(const Leap::FrameData::GestureRecord& gesture,
+                              std::int64_t timestamp);
 
     static const char* typeName(int type) noexcept;
     static const char* stateName(int state) noexcept;
