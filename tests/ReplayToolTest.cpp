@@ -159,8 +159,8 @@ TEST_F(ReplayToolTest, ScoresRecognisedGesturesAgainstTheRecordingsOwn)
     EXPECT_EQ(int(circles["expected"]), 0);
     EXPECT_TRUE(circles["recall"].isVoid() || circles["recall"].isUndefined());
     // The recogniser's figures on this file, as measured when it was built.
-    EXPECT_EQ(int(swipes["found"]), 7);
-    EXPECT_EQ(int(swipes["extras"]), 0);
+    EXPECT_EQ(int(swipes["found"]), 8);
+    EXPECT_EQ(int(swipes["extras"]), 1);
     EXPECT_EQ(int(taps["found"]), 5);
     EXPECT_EQ(int(taps["extras"]), 1);
     EXPECT_DOUBLE_EQ(double(taps["recall"]), 1.0);

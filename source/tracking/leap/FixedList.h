@@ -54,6 +54,14 @@ public:
             --used;
     }
 
+    bool contains(const T& value) const noexcept
+    {
+        for (std::size_t i = 0; i < used; ++i)
+            if (items[i] == value)
+                return true;
+        return false;
+    }
+
     T& operator[](std::size_t index) noexcept { return items[index]; }
     const T& operator[](std::size_t index) const noexcept { return items[index]; }
 

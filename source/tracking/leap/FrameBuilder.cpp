@@ -63,6 +63,7 @@ FrameBuilder& FrameBuilder::hand(std::int32_t handId, Vector palmPosition)
     h->palmNormal = {0.0f, -1.0f, 0.0f};
     h->timeVisible = 1.0f;
     h->confidence = 1.0f;
+    h->hasConfidence = true;
     h->sphereRadius = 80.0f;
     lastHandIndex = static_cast<int>(data->hands.size()) - 1;
     return *this;

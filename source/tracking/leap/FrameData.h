@@ -36,6 +36,8 @@ struct FrameData
         float grabStrength = 0.0f;
         float pinchStrength = 0.0f;
         bool hasStabilizedPosition = false;
+        /** False when the source gave no confidence (the value is then 0). */
+        bool hasConfidence = false;
     };
 
     struct PointableRecord

@@ -258,7 +258,10 @@ bool FrameParser::readHandField(std::string_view key, const element& value,
     {
     case 'c':
         if (key == "confidence")
+        {
+            out.hasConfidence = true;
             return readFloat(key, value, out.confidence, error);
+        }
         break;
     case 'd':
         if (key == "direction")

@@ -114,14 +114,29 @@ void GestureRecogniser::process(FrameData& frame)
     for (auto& track : storage->tracks)
         track.seen = false;
 
-    for (const auto& pointable : frame.pointables)
+    // Circles first: a hand that circles does not swipe with any finger.
+    FixedList<std::int32_t, FrameData::maxHands> circlingHands;
+    std::array<Track*, FrameData::maxPointables> tracks{};
+    for (std::size_t i = 0; i < frame.pointables.size(); ++i)
     {
-        Track* track = trackFor(pointable.id);
+        const auto& pointable = frame.pointables[i];
+        Track* track = tracks[i] = trackFor(pointable.id);
         if (track == nullptr)
             continue;
         track->seen = true;
         track->handId = pointable.handId;
-        recognise(frame, *track, pointable);
+        if (!pointable.tipPosition.isValid())
+            continue;
+        recogniseCircle(frame, *track, pointable);
+        if (track->circle.isActive() && !circlingHands.contains(pointable.handId))
+            circlingHands.push_back(pointable.handId);
+    }
+    for (std::size_t i = 0; i < frame.pointables.size(); ++i)
+    {
+        const auto& pointable = frame.pointables[i];
+        if (tracks[i] != nullptr && pointable.tipPosition.isValid())
+            recogniseStrokes(frame, *tracks[i], pointable,
+                             circlingHands.contains(pointable.handId));
     }
 
     // A pointable that left the view ends its gestures.
@@ -133,49 +148,32 @@ void GestureRecogniser::process(FrameData& frame)
         }
 }
 
-void GestureRecogniser::recognise(FrameData& frame, Track& track,
-                                  const FrameData::PointableRecord& pointable)
+namespace
 {
-    const std::int64_t now = frame.timestamp;
-    const Vector tip = pointable.tipPosition;
-    if (!tip.isValid())
-        return;
+/** Whether a pointable may start a gesture: it is extended (when the source says),
+    and its hand is tracked with some confidence (when the source says). Below
+    that the tracker is guessing where the fingers are. */
+bool mayStart(const FrameData::PointableRecord& pointable, const FrameData::HandRecord* hand)
+{
+    constexpr float minConfidence = 0.35f;
+    if (pointable.hasExtended && !pointable.extended)
+        return false;
+    return hand == nullptr || !hand->hasConfidence || hand->confidence >= minConfidence;
+}
+} // namespace
 
-    using Phase = SwipeDetector::Phase;
-    const auto swipePhase =
-        track.swipe.step(now, tip, config.value(Config::SwipeMinLength),
-                         config.value(Config::SwipeMinVelocity), !track.circle.isActive());
-    if (swipePhase == Phase::start && enabled(Gesture::TYPE_SWIPE))
-        track.swipeId = newGestureId();
-    if (swipePhase != Phase::none && track.swipeId >= 0)
-    {
-        const int state = swipePhase == Phase::start    ? Gesture::STATE_START
-                          : swipePhase == Phase::update ? Gesture::STATE_UPDATE
-                                                        : Gesture::STATE_STOP;
-        if (auto* g = emit(frame, track, track.swipeId, Gesture::TYPE_SWIPE, state,
-                           track.swipe.startTime()))
-        {
-            g->direction = track.swipe.direction();
-            g->position = track.swipe.currentPosition();
-            g->startPosition = track.swipe.startPosition();
-            g->speed = track.swipe.speed();
-        }
-        if (swipePhase == Phase::stop)
-            track.swipeId = -1;
-    }
-
+void GestureRecogniser::recogniseCircle(FrameData& frame, Track& track,
+                                        const FrameData::PointableRecord& pointable)
+{
     using CirclePhase = CircleDetector::Phase;
     CircleDetector::Sample sample;
-    sample.time = now;
-    sample.tip = tip;
+    sample.time = frame.timestamp;
+    sample.tip = pointable.tipPosition;
     sample.extended = !pointable.hasExtended || pointable.extended;
-    Vector palm = tip;
     if (const auto* hand = frame.findHand(pointable.handId))
     {
         sample.handNormal = hand->palmNormal;
         sample.handDirection = hand->direction;
-        if (hand->palmPosition.isValid())
-            palm = hand->palmPosition;
     }
     const auto circlePhase = track.circle.step(sample, config.value(Config::CircleMinRadius),
                                                config.value(Config::CircleMinArc));
@@ -197,11 +195,49 @@ void GestureRecogniser::recognise(FrameData& frame, Track& track,
         if (circlePhase == CirclePhase::stop)
             track.circleId = -1;
     }
+}
 
+void GestureRecogniser::recogniseStrokes(FrameData& frame, Track& track,
+                                         const FrameData::PointableRecord& pointable,
+                                         bool handCircling)
+{
+    const std::int64_t now = frame.timestamp;
+    const Vector tip = pointable.tipPosition;
+    const auto* hand = frame.findHand(pointable.handId);
+
+    using Phase = SwipeDetector::Phase;
+    SwipeDetector::Sample sample;
+    sample.time = now;
+    sample.tip = tip;
+    sample.velocity = pointable.tipVelocity;
+    sample.mayStart = mayStart(pointable, hand);
+    sample.handCircling = handCircling;
+    const auto swipePhase = track.swipe.step(sample, config.value(Config::SwipeMinLength),
+                                             config.value(Config::SwipeMinVelocity));
+    if (swipePhase == Phase::start && enabled(Gesture::TYPE_SWIPE))
+        track.swipeId = newGestureId();
+    if (swipePhase != Phase::none && track.swipeId >= 0)
+    {
+        const int state = swipePhase == Phase::start    ? Gesture::STATE_START
+                          : swipePhase == Phase::update ? Gesture::STATE_UPDATE
+                                                        : Gesture::STATE_STOP;
+        if (auto* g = emit(frame, track, track.swipeId, Gesture::TYPE_SWIPE, state,
+                           track.swipe.startTime()))
+        {
+            g->direction = track.swipe.direction();
+            g->position = track.swipe.currentPosition();
+            g->startPosition = track.swipe.startPosition();
+            g->speed = track.swipe.speed();
+        }
+        if (swipePhase == Phase::stop)
+            track.swipeId = -1;
+    }
+
+    const Vector palm = hand != nullptr && hand->palmPosition.isValid() ? hand->palmPosition : tip;
     // A finger that is swiping or circling is not tapping, though it may tap as
-    // its swipe ends.
-    // A curled finger's tip only follows the hand.
-    const bool inStroke = track.swipe.isActive() || track.circle.isActive() || !sample.extended;
+    // its swipe ends. A curled finger's tip only follows the hand.
+    const bool inStroke = track.swipe.isActive() || track.circle.isActive() ||
+                          (pointable.hasExtended && !pointable.extended);
     const auto tap = [&](TapDetector& detector, int type, Config::Key velocity, Config::Key history,
                          Config::Key distance)
     {

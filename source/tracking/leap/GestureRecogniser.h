@@ -33,7 +33,10 @@ private:
     struct Storage;
 
     Track* trackFor(std::int32_t pointableId);
-    void recognise(FrameData& frame, Track& track, const FrameData::PointableRecord& pointable);
+    void recogniseCircle(FrameData& frame, Track& track,
+                         const FrameData::PointableRecord& pointable);
+    void recogniseStrokes(FrameData& frame, Track& track,
+                          const FrameData::PointableRecord& pointable, bool handCircling);
     void finish(FrameData& frame, Track& track);
     FrameData::GestureRecord* emit(FrameData& frame, const Track& track, std::int32_t id, int type,
                                    int state, std::int64_t startTime);
