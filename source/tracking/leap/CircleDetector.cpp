@@ -41,6 +41,10 @@ constexpr float minHandTurnCosine = 0.966f;
 /** While following, the tip counts as going round as long as it stays within
     this many radii of the centre. */
 constexpr float followReach = 1.7f;
+/** A refit whose radius differs from the radius the circle started with by more
+    than this factor is no longer the same circle (a spiral of a few turns stays
+    well within it). */
+constexpr float maxRadiusChange = 2.0f;
 /** Growth smaller than this (turns) is jitter. */
 constexpr float minGrowth = 0.005f;
 /** A circle stops when it has not grown for longer than this (microseconds). */
@@ -183,6 +187,7 @@ CircleDetector::Phase CircleDetector::search(std::int64_t now, float minRadius,
         active = true;
         circle = fit;
         turns = grownTo = fit.sweep / twoPi;
+        startRadius = fit.radius;
         arcStartTime = back(age).time;
         lastGrowth = now;
         reported = {fit.normal, fit.center, fit.radius, turns, now};
@@ -213,7 +218,9 @@ CircleDetector::Phase CircleDetector::follow(std::int64_t now, Vector tip, float
             ++age;
         const CircleFit fit = fitBack(age);
         if (fit.valid && fit.residual <= maxResidual && fit.flatness <= maxFlatness &&
-            fit.normal.dot(n) > 0.5f && fit.radius >= 0.5f * minRadius)
+            fit.normal.dot(n) > 0.5f && fit.radius >= 0.5f * minRadius &&
+            fit.radius >= startRadius / maxRadiusChange &&
+            fit.radius <= startRadius * maxRadiusChange)
             circle = fit;
         reported = {circle.normal, circle.center, circle.radius, grownTo, reported.startTime};
         return Phase::update;
@@ -244,8 +251,9 @@ CircleDetector::Phase CircleDetector::step(const Sample& sample, float minRadius
         return end();
 
     remember(sample);
-    return active ? follow(sample.time, sample.tip, minRadius)
-                  : search(sample.time, minRadius, minArc);
+    if (active)
+        return follow(sample.time, sample.tip, minRadius);
+    return sample.mayStart ? search(sample.time, minRadius, minArc) : Phase::none;
 }
 
 } // namespace Leap

@@ -29,13 +29,16 @@ public:
     };
 
     /** One sample of the finger. handNormal and handDirection give the hand's
-        orientation (zero when unknown); extended is false for a curled finger. */
+        orientation (zero when unknown); extended is false for a curled finger;
+        mayStart false keeps a new circle from starting (the tracker is unsure
+        of the hand) without ending one in progress. */
     struct Sample
     {
         std::int64_t time = 0;
         Vector tip;
         Vector handNormal, handDirection;
         bool extended = true;
+        bool mayStart = true;
     };
 
     void reset() noexcept;
@@ -96,7 +99,7 @@ private:
 
     bool active = false;
     CircleFit circle;
-    float turns = 0.0f, grownTo = 0.0f;
+    float turns = 0.0f, grownTo = 0.0f, startRadius = 0.0f;
     std::int64_t arcStartTime = 0, lastGrowth = 0;
     Values reported;
 };

@@ -15,10 +15,15 @@ namespace Leap
 
 namespace
 {
-/** A key tap is the finger's own push, at least half of it relative to the palm,
-    and it springs back the way it went (within 45 degrees), which a tip going on
-    round a curve does not. A screen tap may be the whole arm's poke. */
-constexpr TapShape keyTapShape{0.5f, 0.7f};
+/** A key tap is the finger's own push and rebound, at least half of each relative
+    to the palm; it springs back the way it went (within 45 degrees), which a tip
+    going on round a curve does not; and the tip moves across the finger (within
+    45 degrees of square to it), as a finger bending at its knuckle does, not
+    along it. */
+constexpr TapShape keyTapShape{0.5f, 0.7f, -0.7f, 0.7f};
+/** A screen tap may be the whole arm's poke, but it pokes where the finger
+    points (within 45 degrees). */
+constexpr TapShape screenTapShape{0.0f, -1.0f, 0.7f, 1.0f};
 } // namespace
 
 /** What is known about one pointable across frames. */
@@ -32,7 +37,7 @@ struct GestureRecogniser::Track
     SwipeDetector swipe;
     CircleDetector circle;
     TapDetector keyTap{{0.0f, -1.0f, 0.0f}, keyTapShape};
-    TapDetector screenTap{{0.0f, 0.0f, -1.0f}};
+    TapDetector screenTap{{0.0f, 0.0f, -1.0f}, screenTapShape};
     std::int32_t swipeId = -1;
     std::int32_t circleId = -1;
 
@@ -170,7 +175,9 @@ void GestureRecogniser::recogniseCircle(FrameData& frame, Track& track,
     sample.time = frame.timestamp;
     sample.tip = pointable.tipPosition;
     sample.extended = !pointable.hasExtended || pointable.extended;
-    if (const auto* hand = frame.findHand(pointable.handId))
+    const auto* hand = frame.findHand(pointable.handId);
+    sample.mayStart = mayStart(pointable, hand);
+    if (hand != nullptr)
     {
         sample.handNormal = hand->palmNormal;
         sample.handDirection = hand->direction;
@@ -235,13 +242,19 @@ void GestureRecogniser::recogniseStrokes(FrameData& frame, Track& track,
 
     const Vector palm = hand != nullptr && hand->palmPosition.isValid() ? hand->palmPosition : tip;
     // A finger that is swiping or circling is not tapping, though it may tap as
-    // its swipe ends. A curled finger's tip only follows the hand.
-    const bool inStroke = track.swipe.isActive() || track.circle.isActive() ||
-                          (pointable.hasExtended && !pointable.extended);
+    // its swipe ends. A curled finger's tip only follows the hand, and nor does
+    // a finger of a hand the tracker is unsure of tap.
+    const bool inStroke =
+        track.swipe.isActive() || track.circle.isActive() || !mayStart(pointable, hand);
+    TapDetector::Sample tapSample;
+    tapSample.time = now;
+    tapSample.tip = tip;
+    tapSample.palm = palm;
+    tapSample.pointing = pointable.direction;
     const auto tap = [&](TapDetector& detector, int type, Config::Key velocity, Config::Key history,
                          Config::Key distance)
     {
-        if (!detector.step(now, tip, palm, config.value(velocity), config.value(history),
+        if (!detector.step(tapSample, config.value(velocity), config.value(history),
                            config.value(distance)) ||
             !enabled(type) || inStroke)
             return;

@@ -14,12 +14,12 @@ void TapDetector::reset() noexcept
     pending = false;
 }
 
-bool TapDetector::step(std::int64_t time, Vector tip, Vector palm, float minVelocity,
-                       float historySeconds, float minDistance) noexcept
+bool TapDetector::step(const Sample& sample, float minVelocity, float historySeconds,
+                       float minDistance) noexcept
 {
-    if (count > 0 && time <= sampleBack(0).time)
+    if (count > 0 && sample.time <= sampleBack(0).time)
         return false;
-    samples[next] = {time, tip, palm};
+    samples[next] = sample;
     next = (next + 1) % capacity;
     if (count < capacity)
         ++count;
@@ -50,6 +50,11 @@ bool TapDetector::sprangBack(float minVelocity, float historySeconds, float minD
     const float speed = seconds > 0.0f ? (previous.tip - latest.tip).dot(axis) / seconds : 0.0f;
     if (back < std::max(minDistance, 0.25f * pushAlong) || speed < minVelocity)
         return false;
+    // Springing back is the finger's own doing as much as the push was: a hand
+    // that sinks and rises as a whole does not tap.
+    const float palmBack = tapPalmDepth - latest.palm.dot(axis);
+    if (shape.ownShare > 0.0f && back - palmBack < shape.ownShare * back)
+        return pending = false;
     const Vector rebound = (latest.tip - tapPosition).normalized();
     if (rebound.dot(-tapDirection) < shape.reboundAlignment)
         return pending = false;
@@ -87,10 +92,18 @@ bool TapDetector::evaluate(float minVelocity, float historySeconds, float minDis
     if (along < minDistance || peakSpeed < minVelocity || across > along ||
         fingersOwn < shape.ownShare * along)
         return false;
+    const float pointing = turn.pointing.magnitude();
+    if (pointing > 0.0f)
+    {
+        const float alongFinger = push.dot(turn.pointing) / (push.magnitude() * pointing);
+        if (alongFinger < shape.minAlongFinger || alongFinger > shape.maxAlongFinger)
+            return false;
+    }
 
     pushAlong = along;
     tapTurnTime = turn.time;
     tapDepth = turn.tip.dot(axis);
+    tapPalmDepth = turn.palm.dot(axis);
     tapPosition = turn.tip;
     tapDirection = push.normalized();
     tapDuration = elapsed(begin.time, turn.time);
