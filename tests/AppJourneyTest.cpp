@@ -269,8 +269,7 @@ TEST_F(AppJourneyTest, SavingAndTheQuestionBeforeQuitting)
         test::waitUntil([&] { return test::windowName(window) == "Korvana - racing *"; }, 10000));
 
     // Ctrl+Q asks first; Escape answers "Cancel" and the program goes on.
-    test::pressKeys(window, "ctrl+q");
-    auto question = app.waitForWindow("Closing document", 10000);
+    auto question = app.pressKeysForWindow(window, "ctrl+q", "Closing document");
     ASSERT_NE(question, 0u) << app.visibleWindowNames().joinIntoString(", ");
     test::saveScreenshot("quit-question");
     test::pressKeys(question, "Escape");
@@ -279,8 +278,7 @@ TEST_F(AppJourneyTest, SavingAndTheQuestionBeforeQuitting)
     EXPECT_EQ(test::windowName(window), "Korvana - racing *");
 
     // Return answers "Save": saved, then quit.
-    test::pressKeys(window, "ctrl+q");
-    question = app.waitForWindow("Closing document", 10000);
+    question = app.pressKeysForWindow(window, "ctrl+q", "Closing document");
     ASSERT_NE(question, 0u);
     test::pressKeys(question, "Return");
     EXPECT_EQ(app.waitForExit(15000), 0) << app.getErrorOutput();

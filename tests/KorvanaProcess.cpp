@@ -204,6 +204,21 @@ juce::StringArray KorvanaProcess::visibleWindowNames()
     return names;
 }
 
+unsigned long KorvanaProcess::pressKeysForWindow(unsigned long window, const juce::String& keys,
+                                                 const juce::String& namePattern, int timeoutMs)
+{
+    const auto end = juce::Time::getMillisecondCounter() + juce::uint32(timeoutMs);
+    for (;;)
+    {
+        pressKeys(window, keys);
+        const auto left = int(end - juce::Time::getMillisecondCounter());
+        if (const auto found = waitForWindow(namePattern, juce::jlimit(0, 2500, left)))
+            return found;
+        if (juce::Time::getMillisecondCounter() >= end)
+            return 0;
+    }
+}
+
 juce::String xdotool(const juce::StringArray& arguments)
 {
     juce::ChildProcess process;

@@ -42,6 +42,24 @@ protected:
         return dark >= 4;
     }
 
+    static juce::StringPairArray notFirstLaunch()
+    {
+        juce::StringPairArray settings;
+        settings.set("firstLaunch", "0");
+        return settings;
+    }
+
+    /** Edit > Preferences... (the menu's last item); the dialog's window, or 0. */
+    static unsigned long openPreferences(KorvanaProcess& app, unsigned long mainWindow)
+    {
+        const auto bounds = test::windowBounds(mainWindow);
+        test::xdotool({"windowactivate", "--sync", juce::String(mainWindow)});
+        clickAt({bounds.getX() + 70, bounds.getY() + 10});
+        juce::Thread::sleep(400);
+        test::xdotool({"key", "Up", "Return"});
+        return app.waitForWindow("^Preferences$", 5000);
+    }
+
     static void clickAt(juce::Point<int> point)
     {
         test::xdotool(juce::StringArray{"mousemove", juce::String(point.x), juce::String(point.y),
@@ -76,13 +94,7 @@ TEST_F(SettingsPanelsJourneyTest, StoredHotKeyWorksFromStartAndPreferencesOpenFr
     EXPECT_TRUE(
         test::waitUntil([&] { return test::windowName(window) == "Korvana - untitled"; }, 5000));
 
-    // Edit > Preferences... (the menu's last item).
-    const auto bounds = test::windowBounds(window);
-    test::xdotool({"windowactivate", "--sync", juce::String(window)});
-    clickAt({bounds.getX() + 70, bounds.getY() + 10});
-    juce::Thread::sleep(400);
-    test::xdotool({"key", "Up", "Return"});
-    const auto preferences = app.waitForWindow("^Preferences$", 5000);
+    const auto preferences = openPreferences(app, window);
     ASSERT_NE(preferences, 0u) << app.visibleWindowNames().joinIntoString(", ");
     const auto panel = test::windowBounds(preferences);
     EXPECT_EQ(panel.getWidth(), 680);
@@ -105,20 +117,12 @@ TEST_F(SettingsPanelsJourneyTest, StoredHotKeyWorksFromStartAndPreferencesOpenFr
 
 TEST_F(SettingsPanelsJourneyTest, AHotKeyChosenInThePreferencesWorksAtOnce)
 {
-    juce::StringPairArray settings;
-    settings.set("firstLaunch", "0");
-    home.writeSettings(settings);
-
+    home.writeSettings(notFirstLaunch());
     KorvanaProcess app(home, {});
     const auto window = app.waitForWindow("^Korvana - untitled$");
     ASSERT_NE(window, 0u) << app.getErrorOutput();
 
-    const auto bounds = test::windowBounds(window);
-    test::xdotool({"windowactivate", "--sync", juce::String(window)});
-    clickAt({bounds.getX() + 70, bounds.getY() + 10});
-    juce::Thread::sleep(400);
-    test::xdotool({"key", "Up", "Return"});
-    const auto preferences = app.waitForWindow("^Preferences$", 5000);
+    const auto preferences = openPreferences(app, window);
     ASSERT_NE(preferences, 0u) << app.visibleWindowNames().joinIntoString(", ");
     const auto panel = test::windowBounds(preferences);
 
@@ -155,16 +159,12 @@ TEST_F(SettingsPanelsJourneyTest, AHotKeyChosenInThePreferencesWorksAtOnce)
 
 TEST_F(SettingsPanelsJourneyTest, DocumentSettingsEditTheDocumentUndoably)
 {
-    juce::StringPairArray settings;
-    settings.set("firstLaunch", "0");
-    home.writeSettings(settings);
-
+    home.writeSettings(notFirstLaunch());
     KorvanaProcess app(home, {});
     const auto window = app.waitForWindow("^Korvana - untitled$");
     ASSERT_NE(window, 0u) << app.getErrorOutput();
 
-    test::pressKeys(window, "ctrl+comma");
-    const auto dialog = app.waitForWindow("^Document Settings$", 5000);
+    const auto dialog = app.pressKeysForWindow(window, "ctrl+comma", "^Document Settings$");
     ASSERT_NE(dialog, 0u) << app.visibleWindowNames().joinIntoString(", ");
     const auto panel = test::windowBounds(dialog);
     EXPECT_EQ(panel.getWidth(), 360);
