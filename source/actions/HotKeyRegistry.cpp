@@ -20,13 +20,13 @@ struct HotKeyInfo
 };
 
 constexpr HotKeyInfo hotKeys[] = {
-    {"Toggle Actions Active", "hotKeyToggleActionsActive"},
-    {"Activate Left Steering Mode", "hotKeyActivateLeftSteeringMode"},
-    {"Activate Left Trigger Mode", "hotKeyActivateLeftTriggerMode"},
-    {"Toggle Left Mode", "hotKeyToggleLeftMode"},
-    {"Activate Right Steering Mode", "hotKeyActivateRightSteeringMode"},
-    {"Activate Right Trigger Mode", "hotKeyActivateRightTriggerMode"},
-    {"Toggle Right Mode", "hotKeyToggleRightMode"},
+    {NEEDS_TRANS("Toggle Actions Active"), "hotKeyToggleActionsActive"},
+    {NEEDS_TRANS("Activate Left Steering Mode"), "hotKeyActivateLeftSteeringMode"},
+    {NEEDS_TRANS("Activate Left Trigger Mode"), "hotKeyActivateLeftTriggerMode"},
+    {NEEDS_TRANS("Toggle Left Mode"), "hotKeyToggleLeftMode"},
+    {NEEDS_TRANS("Activate Right Steering Mode"), "hotKeyActivateRightSteeringMode"},
+    {NEEDS_TRANS("Activate Right Trigger Mode"), "hotKeyActivateRightTriggerMode"},
+    {NEEDS_TRANS("Toggle Right Mode"), "hotKeyToggleRightMode"},
 };
 
 bool isKnownId(int id)

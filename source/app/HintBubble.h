@@ -76,7 +76,7 @@ class ClickForOptionsComponent : public HintBubble
 {
 public:
     ClickForOptionsComponent()
-        : HintBubble("Click this icon for options and help using {product}", 10000)
+        : HintBubble(NEEDS_TRANS("Click this icon for options and help using {product}"), 10000)
     {
     }
 };
@@ -86,7 +86,8 @@ class ControllerDisconnectedComponent : public HintBubble
 {
 public:
     ControllerDisconnectedComponent()
-        : HintBubble("Please connect your Leap Motion Controller to use {product}", 5000)
+        : HintBubble(NEEDS_TRANS("Please connect your Leap Motion Controller to use {product}"),
+                     5000)
     {
     }
 };

@@ -17,34 +17,34 @@ struct KindText
 };
 
 constexpr KindText kindTexts[] = {
-    {ActionKind::capsLock, "CapsLock", nullptr},
-    {ActionKind::leftClick, "Left Click", "Mouse Click Left"},
-    {ActionKind::centerClick, "Center Click", "Mouse Click Center"},
-    {ActionKind::rightClick, "Right Click", "Mouse Click Right"},
-    {ActionKind::doubleClick, "Double Click", "Mouse Click Double"},
-    {ActionKind::mouseMoveUp, "Mouse Move Up", nullptr},
-    {ActionKind::mouseMoveDown, "Mouse Move Down", nullptr},
-    {ActionKind::mouseMoveLeft, "Mouse Move Left", nullptr},
-    {ActionKind::mouseMoveRight, "Mouse Move Right", nullptr},
-    {ActionKind::scrollUp, "Scroll Up", "Scroll Wheel Up"},
-    {ActionKind::scrollDown, "Scroll Down", "Scroll Wheel Down"},
-    {ActionKind::scrollLeft, "Scroll Left", "Scroll Wheel Left"},
-    {ActionKind::scrollRight, "Scroll Right", "Scroll Wheel Right"},
-    {ActionKind::reposition, "Reposition", nullptr},
-    {ActionKind::mediaPlay, "Media Play", nullptr},
-    {ActionKind::mediaStop, "Media Stop", nullptr},
-    {ActionKind::mediaRewind, "Media Rewind", nullptr},
-    {ActionKind::mediaFastForward, "Media Fast Forward", nullptr},
-    {ActionKind::volumeMute, "Volume Mute", nullptr},
-    {ActionKind::volumeQuieter, "Volume Quieter", nullptr},
-    {ActionKind::volumeLouder, "Volume Louder", nullptr},
-    {ActionKind::switchMode, "Switch Mode", nullptr},
-    {ActionKind::sleepWake, "Sleep/Wake", nullptr},
-    {ActionKind::systemLock, "System Lock", nullptr},
-    {ActionKind::systemSleep, "System Sleep", nullptr},
-    {ActionKind::systemLogout, "System Logout", nullptr},
-    {ActionKind::systemRestart, "System Restart", nullptr},
-    {ActionKind::systemHalt, "System Halt", nullptr},
+    {ActionKind::capsLock, NEEDS_TRANS("CapsLock"), nullptr},
+    {ActionKind::leftClick, NEEDS_TRANS("Left Click"), NEEDS_TRANS("Mouse Click Left")},
+    {ActionKind::centerClick, NEEDS_TRANS("Center Click"), NEEDS_TRANS("Mouse Click Center")},
+    {ActionKind::rightClick, NEEDS_TRANS("Right Click"), NEEDS_TRANS("Mouse Click Right")},
+    {ActionKind::doubleClick, NEEDS_TRANS("Double Click"), NEEDS_TRANS("Mouse Click Double")},
+    {ActionKind::mouseMoveUp, NEEDS_TRANS("Mouse Move Up"), nullptr},
+    {ActionKind::mouseMoveDown, NEEDS_TRANS("Mouse Move Down"), nullptr},
+    {ActionKind::mouseMoveLeft, NEEDS_TRANS("Mouse Move Left"), nullptr},
+    {ActionKind::mouseMoveRight, NEEDS_TRANS("Mouse Move Right"), nullptr},
+    {ActionKind::scrollUp, NEEDS_TRANS("Scroll Up"), NEEDS_TRANS("Scroll Wheel Up")},
+    {ActionKind::scrollDown, NEEDS_TRANS("Scroll Down"), NEEDS_TRANS("Scroll Wheel Down")},
+    {ActionKind::scrollLeft, NEEDS_TRANS("Scroll Left"), NEEDS_TRANS("Scroll Wheel Left")},
+    {ActionKind::scrollRight, NEEDS_TRANS("Scroll Right"), NEEDS_TRANS("Scroll Wheel Right")},
+    {ActionKind::reposition, NEEDS_TRANS("Reposition"), nullptr},
+    {ActionKind::mediaPlay, NEEDS_TRANS("Media Play"), nullptr},
+    {ActionKind::mediaStop, NEEDS_TRANS("Media Stop"), nullptr},
+    {ActionKind::mediaRewind, NEEDS_TRANS("Media Rewind"), nullptr},
+    {ActionKind::mediaFastForward, NEEDS_TRANS("Media Fast Forward"), nullptr},
+    {ActionKind::volumeMute, NEEDS_TRANS("Volume Mute"), nullptr},
+    {ActionKind::volumeQuieter, NEEDS_TRANS("Volume Quieter"), nullptr},
+    {ActionKind::volumeLouder, NEEDS_TRANS("Volume Louder"), nullptr},
+    {ActionKind::switchMode, NEEDS_TRANS("Switch Mode"), nullptr},
+    {ActionKind::sleepWake, NEEDS_TRANS("Sleep/Wake"), nullptr},
+    {ActionKind::systemLock, NEEDS_TRANS("System Lock"), nullptr},
+    {ActionKind::systemSleep, NEEDS_TRANS("System Sleep"), nullptr},
+    {ActionKind::systemLogout, NEEDS_TRANS("System Logout"), nullptr},
+    {ActionKind::systemRestart, NEEDS_TRANS("System Restart"), nullptr},
+    {ActionKind::systemHalt, NEEDS_TRANS("System Halt"), nullptr},
 };
 
 const KindText* findKindText(ActionKind kind)
@@ -63,19 +63,21 @@ struct SystemKeyText
 };
 
 constexpr SystemKeyText systemKeyTexts[] = {
-    {SystemKey::brightnessUp, "Brightness Up", nullptr},
-    {SystemKey::brightnessDown, "Brightness Down", nullptr},
-    {SystemKey::videoMirror, "Video Mirror On/Off", nullptr},
-    {SystemKey::mediaNext, "Media Next", nullptr},
-    {SystemKey::mediaPrevious, "Media Previous", nullptr},
-    {SystemKey::illuminationUp, "Illumination Up", nullptr},
-    {SystemKey::illuminationDown, "Illumination Down", nullptr},
-    {SystemKey::illuminationToggle, "Illumination On/Off", nullptr},
-    {SystemKey::applicationWindows, "Application Windows", "Show Application Windows"},
-    {SystemKey::showDashboard, "Show Dashboard", nullptr},
-    {SystemKey::showDesktop, "Show Desktop", nullptr},
-    {SystemKey::showLaunchpad, "Show Launchpad", nullptr},
-    {SystemKey::missionControl, "Mission Control", "Show Mission Control"},
+    {SystemKey::brightnessUp, NEEDS_TRANS("Brightness Up"), nullptr},
+    {SystemKey::brightnessDown, NEEDS_TRANS("Brightness Down"), nullptr},
+    {SystemKey::videoMirror, NEEDS_TRANS("Video Mirror On/Off"), nullptr},
+    {SystemKey::mediaNext, NEEDS_TRANS("Media Next"), nullptr},
+    {SystemKey::mediaPrevious, NEEDS_TRANS("Media Previous"), nullptr},
+    {SystemKey::illuminationUp, NEEDS_TRANS("Illumination Up"), nullptr},
+    {SystemKey::illuminationDown, NEEDS_TRANS("Illumination Down"), nullptr},
+    {SystemKey::illuminationToggle, NEEDS_TRANS("Illumination On/Off"), nullptr},
+    {SystemKey::applicationWindows, NEEDS_TRANS("Application Windows"),
+     NEEDS_TRANS("Show Application Windows")},
+    {SystemKey::showDashboard, NEEDS_TRANS("Show Dashboard"), nullptr},
+    {SystemKey::showDesktop, NEEDS_TRANS("Show Desktop"), nullptr},
+    {SystemKey::showLaunchpad, NEEDS_TRANS("Show Launchpad"), nullptr},
+    {SystemKey::missionControl, NEEDS_TRANS("Mission Control"),
+     NEEDS_TRANS("Show Mission Control")},
 };
 
 const SystemKeyText* findSystemKeyText(int number)
@@ -115,10 +117,10 @@ juce::String GestureConfig::getModifiersText(juce::ModifierKeys modifiers, bool 
         int bit;
         const char* name;
     };
-    static constexpr Piece pieces[] = {{ModifierFlag::control, "Ctrl"},
-                                       {ModifierFlag::shift, "Shift"},
-                                       {ModifierFlag::option, "Alt"},
-                                       {ModifierFlag::command, "Super"}};
+    static constexpr Piece pieces[] = {{ModifierFlag::control, NEEDS_TRANS("Ctrl")},
+                                       {ModifierFlag::shift, NEEDS_TRANS("Shift")},
+                                       {ModifierFlag::option, NEEDS_TRANS("Alt")},
+                                       {ModifierFlag::command, NEEDS_TRANS("Super")}};
     juce::String text;
     for (const auto& piece : pieces)
         if ((flags & piece.bit) != 0)

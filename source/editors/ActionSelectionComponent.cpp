@@ -19,7 +19,7 @@ ActionSelectionComponent::ActionSelectionComponent(ActionSelectionCallback* c,
     , keyPressDetector(*this, keyReader)
     , fileField(*this)
 {
-    addLabel("Description", {12, 8, 112, 16});
+    addLabel(NEEDS_TRANS("Description"), {12, 8, 112, 16});
     descriptionField.setBounds(126, 4, 162, 24);
     descriptionField.setMultiLine(false);
     descriptionField.setInputRestrictions(20);
@@ -33,8 +33,8 @@ ActionSelectionComponent::ActionSelectionComponent(ActionSelectionCallback* c,
     addAndMakeVisible(descriptionField);
 
     for (auto [button, text, bounds] :
-         {std::tuple{&clearButton, "Clear", juce::Rectangle<int>(294, 4, 79, 24)},
-          std::tuple{&changeButton, "Change", juce::Rectangle<int>(376, 4, 79, 24)}})
+         {std::tuple{&clearButton, NEEDS_TRANS("Clear"), juce::Rectangle<int>(294, 4, 79, 24)},
+          std::tuple{&changeButton, NEEDS_TRANS("Change"), juce::Rectangle<int>(376, 4, 79, 24)}})
     {
         button->setButtonText(juce::translate(text));
         button->setBounds(bounds);
@@ -42,10 +42,10 @@ ActionSelectionComponent::ActionSelectionComponent(ActionSelectionCallback* c,
         addChildComponent(*button);
     }
 
-    addActionButton("No Action", ActionKind::none, false, {16, 44, 107, 24});
-    addActionButton("Switch Mode", ActionKind::switchMode, false, {126, 44, 108, 24});
-    addActionButton("Sleep/Wake", ActionKind::sleepWake, false, {237, 44, 108, 24});
-    addActionButton("Reposition", ActionKind::reposition, false, {348, 44, 108, 24});
+    addActionButton(NEEDS_TRANS("No Action"), ActionKind::none, false, {16, 44, 107, 24});
+    addActionButton(NEEDS_TRANS("Switch Mode"), ActionKind::switchMode, false, {126, 44, 108, 24});
+    addActionButton(NEEDS_TRANS("Sleep/Wake"), ActionKind::sleepWake, false, {237, 44, 108, 24});
+    addActionButton(NEEDS_TRANS("Reposition"), ActionKind::reposition, false, {348, 44, 108, 24});
 
     modifiersGroup.setText(juce::translate("with Modifiers"));
     modifiersGroup.setColour(juce::GroupComponent::outlineColourId, juce::Colour(0x50ffffff));
@@ -54,10 +54,10 @@ ActionSelectionComponent::ActionSelectionComponent(ActionSelectionCallback* c,
     addAndMakeVisible(modifiersGroup);
 
     // Labelled as a Linux keyboard is; the flags are the document's (Super = command).
-    const std::pair<const char*, int> toggles[] = {{"Shift", ModifierFlag::shift},
-                                                   {"Ctrl", ModifierFlag::control},
-                                                   {"Alt", ModifierFlag::option},
-                                                   {"Super", ModifierFlag::command}};
+    const std::pair<const char*, int> toggles[] = {{NEEDS_TRANS("Shift"), ModifierFlag::shift},
+                                                   {NEEDS_TRANS("Ctrl"), ModifierFlag::control},
+                                                   {NEEDS_TRANS("Alt"), ModifierFlag::option},
+                                                   {NEEDS_TRANS("Super"), ModifierFlag::command}};
     int x = 126;
     for (const auto& [text, flag] : toggles)
     {
@@ -69,7 +69,7 @@ ActionSelectionComponent::ActionSelectionComponent(ActionSelectionCallback* c,
         x += 83;
     }
 
-    addLabel("Keyboard", {12, 129, 112, 16});
+    addLabel(NEEDS_TRANS("Keyboard"), {12, 129, 112, 16});
     keyPressButton.setButtonText(juce::translate("Key Press..."));
     keyPressButton.setBounds(126, 125, 122, 24);
     styleButton(keyPressButton);
@@ -80,7 +80,7 @@ ActionSelectionComponent::ActionSelectionComponent(ActionSelectionCallback* c,
     modifiersOnlyButton.setBounds(251, 125, 121, 24);
     styleButton(modifiersOnlyButton);
     addAndMakeVisible(modifiersOnlyButton);
-    addActionButton("Caps Lock", ActionKind::capsLock, true, {375, 125, 80, 24});
+    addActionButton(NEEDS_TRANS("Caps Lock"), ActionKind::capsLock, true, {375, 125, 80, 24});
 
     const auto row = [this](const char* label, int y, bool withModifiers,
                             std::initializer_list<std::pair<const char*, ActionKind>> buttons)
@@ -93,42 +93,43 @@ ActionSelectionComponent::ActionSelectionComponent(ActionSelectionCallback* c,
             column += 83;
         }
     };
-    row("Scroll Wheel", 153, true,
-        {{"Up", ActionKind::scrollUp},
-         {"Down", ActionKind::scrollDown},
-         {"Left", ActionKind::scrollLeft},
-         {"Right", ActionKind::scrollRight}});
-    row("Mouse Click", 181, true,
-        {{"Left", ActionKind::leftClick},
-         {"Center", ActionKind::centerClick},
-         {"Right", ActionKind::rightClick},
-         {"Double", ActionKind::doubleClick}});
-    row("Mouse Move", 230, false,
-        {{"Up", ActionKind::mouseMoveUp},
-         {"Down", ActionKind::mouseMoveDown},
-         {"Left", ActionKind::mouseMoveLeft},
-         {"Right", ActionKind::mouseMoveRight}});
-    row("Media Control", 258, false,
-        {{"Play", ActionKind::mediaPlay},
-         {"Rewind", ActionKind::mediaRewind},
-         {"Forward", ActionKind::mediaFastForward}});
-    for (const auto& [text, kind, column] : {std::tuple{"Mute", ActionKind::volumeMute, 126},
-                                             std::tuple{"Quieter", ActionKind::volumeQuieter, 209},
-                                             std::tuple{"Louder", ActionKind::volumeLouder, 292}})
+    row(NEEDS_TRANS("Scroll Wheel"), 153, true,
+        {{NEEDS_TRANS("Up"), ActionKind::scrollUp},
+         {NEEDS_TRANS("Down"), ActionKind::scrollDown},
+         {NEEDS_TRANS("Left"), ActionKind::scrollLeft},
+         {NEEDS_TRANS("Right"), ActionKind::scrollRight}});
+    row(NEEDS_TRANS("Mouse Click"), 181, true,
+        {{NEEDS_TRANS("Left"), ActionKind::leftClick},
+         {NEEDS_TRANS("Center"), ActionKind::centerClick},
+         {NEEDS_TRANS("Right"), ActionKind::rightClick},
+         {NEEDS_TRANS("Double"), ActionKind::doubleClick}});
+    row(NEEDS_TRANS("Mouse Move"), 230, false,
+        {{NEEDS_TRANS("Up"), ActionKind::mouseMoveUp},
+         {NEEDS_TRANS("Down"), ActionKind::mouseMoveDown},
+         {NEEDS_TRANS("Left"), ActionKind::mouseMoveLeft},
+         {NEEDS_TRANS("Right"), ActionKind::mouseMoveRight}});
+    row(NEEDS_TRANS("Media Control"), 258, false,
+        {{NEEDS_TRANS("Play"), ActionKind::mediaPlay},
+         {NEEDS_TRANS("Rewind"), ActionKind::mediaRewind},
+         {NEEDS_TRANS("Forward"), ActionKind::mediaFastForward}});
+    for (const auto& [text, kind, column] :
+         {std::tuple{NEEDS_TRANS("Mute"), ActionKind::volumeMute, 126},
+          std::tuple{NEEDS_TRANS("Quieter"), ActionKind::volumeQuieter, 209},
+          std::tuple{NEEDS_TRANS("Louder"), ActionKind::volumeLouder, 292}})
         addActionButton(text, kind, false, {column, 286, 80, 24});
 
-    addLabel("System", {12, 318, 112, 16});
-    addActionButton("Lock", ActionKind::systemLock, false, {126, 314, 64, 24});
-    addActionButton("Sleep", ActionKind::systemSleep, false, {193, 314, 63, 24});
-    addActionButton("Logout", ActionKind::systemLogout, false, {259, 314, 63, 24});
-    addActionButton("Restart", ActionKind::systemRestart, false, {325, 314, 63, 24});
-    addActionButton("Halt", ActionKind::systemHalt, false, {391, 314, 64, 24});
+    addLabel(NEEDS_TRANS("System"), {12, 318, 112, 16});
+    addActionButton(NEEDS_TRANS("Lock"), ActionKind::systemLock, false, {126, 314, 64, 24});
+    addActionButton(NEEDS_TRANS("Sleep"), ActionKind::systemSleep, false, {193, 314, 63, 24});
+    addActionButton(NEEDS_TRANS("Logout"), ActionKind::systemLogout, false, {259, 314, 63, 24});
+    addActionButton(NEEDS_TRANS("Restart"), ActionKind::systemRestart, false, {325, 314, 63, 24});
+    addActionButton(NEEDS_TRANS("Halt"), ActionKind::systemHalt, false, {391, 314, 64, 24});
 
-    addLabel("Launch File", {12, 346, 112, 16});
+    addLabel(NEEDS_TRANS("Launch File"), {12, 346, 112, 16});
     fileField.setBounds(126, 342, 338, 24);
     addAndMakeVisible(fileField);
 
-    addLabel("Other Actions", {12, 376, 112, 16});
+    addLabel(NEEDS_TRANS("Other Actions"), {12, 376, 112, 16});
     otherActions.setBounds(126, 372, 294, 24);
     otherActions.addListener(this);
     addAndMakeVisible(otherActions);

@@ -718,8 +718,8 @@ void GestureMappingComponent::updatePictureMode()
         modifierPoll->startTimer(50);
     else
         modifierPoll->stopTimer();
-    const auto mouseText = juce::translate(egg ? "Zorvik" : "Mouse");
-    const auto gamepadText = juce::translate(egg ? "Talmer" : "Gamepad");
+    const auto mouseText = egg ? juce::translate("Zorvik") : juce::translate("Mouse");
+    const auto gamepadText = egg ? juce::translate("Talmer") : juce::translate("Gamepad");
     for (auto& controls : hands)
         for (auto& pair : controls.toggles)
         {

@@ -9,12 +9,18 @@ using DC = DocumentConfig;
 const std::vector<GestureMappingLayout::Header>& GestureMappingLayout::headers()
 {
     static const std::vector<Header> table = {
-        {"1 Finger", Column::finger, 99},   {"2 Fingers", Column::finger, 241},
-        {"+ Fingers", Column::finger, 383}, {"Incline", Column::finger, 525},
-        {"closed", Column::finger, 543},    {"Rapid", Column::finger, 677},
-        {"Move", Column::hand, 99},         {"Finger", Column::hand, 398},
-        {"Thumb", Column::hand, 425},       {"Hand", Column::hand, 452},
-        {"Incline", Column::hand, 502},     {"Rapid", Column::hand, 677},
+        {NEEDS_TRANS("1 Finger"), Column::finger, 99},
+        {NEEDS_TRANS("2 Fingers"), Column::finger, 241},
+        {NEEDS_TRANS("+ Fingers"), Column::finger, 383},
+        {NEEDS_TRANS("Incline"), Column::finger, 525},
+        {NEEDS_TRANS("closed"), Column::finger, 543},
+        {NEEDS_TRANS("Rapid"), Column::finger, 677},
+        {NEEDS_TRANS("Move"), Column::hand, 99},
+        {NEEDS_TRANS("Finger"), Column::hand, 398},
+        {NEEDS_TRANS("Thumb"), Column::hand, 425},
+        {NEEDS_TRANS("Hand"), Column::hand, 452},
+        {NEEDS_TRANS("Incline"), Column::hand, 502},
+        {NEEDS_TRANS("Rapid"), Column::hand, 677},
     };
     return table;
 }
@@ -25,8 +31,9 @@ const std::vector<GestureMappingLayout::ActionRow>& GestureMappingLayout::action
     {
         std::vector<ActionRow> rows;
         // Swipes and circles with one, two and more fingers.
-        const char* const names[] = {"Swipe Up",    "Swipe Down",  "Swipe Left",
-                                     "Swipe Right", "Circle Left", "Circle Right"};
+        const char* const names[] = {NEEDS_TRANS("Swipe Up"),    NEEDS_TRANS("Swipe Down"),
+                                     NEEDS_TRANS("Swipe Left"),  NEEDS_TRANS("Swipe Right"),
+                                     NEEDS_TRANS("Circle Left"), NEEDS_TRANS("Circle Right")};
         const GestureCode kinds[] = {0x711, 0x721, 0x731, 0x741, 0x831, 0x841};
         for (int group = 0; group < 3; ++group)
             for (int i = 0; i < 6; ++i)
@@ -35,28 +42,28 @@ const std::vector<GestureMappingLayout::ActionRow>& GestureMappingLayout::action
 
         const ActionRow rest[] = {
             // Finger column: trigger-mode inclination and multi-taps.
-            {"Upward", Column::finger, 525, 0x10531, false},
-            {"Downward", Column::finger, 548, 0x10551, false},
-            {"Inward", Column::finger, 601, 0x10541, false},
-            {"Outward", Column::finger, 624, 0x10521, false},
-            {"Multi Taps", Column::finger, 677, 0x10A01, true},
+            {NEEDS_TRANS("Upward"), Column::finger, 525, 0x10531, false},
+            {NEEDS_TRANS("Downward"), Column::finger, 548, 0x10551, false},
+            {NEEDS_TRANS("Inward"), Column::finger, 601, 0x10541, false},
+            {NEEDS_TRANS("Outward"), Column::finger, 624, 0x10521, false},
+            {NEEDS_TRANS("Multi Taps"), Column::finger, 677, 0x10A01, true},
             // Hand column: movement, tap, thumb, openness, steering inclination.
-            {"Upward", Column::hand, 123, 0x311, false},
-            {"Downward", Column::hand, 146, 0x321, false},
-            {"Leftward", Column::hand, 222, 0x331, false},
-            {"Rightward", Column::hand, 245, 0x341, false},
-            {"Forward", Column::hand, 321, 0x351, false},
-            {"Backward", Column::hand, 344, 0x361, false},
-            {"Tap", Column::hand, 398, 0x901, true},
-            {"Lift", Column::hand, 425, 0xB01, false},
-            {"Opened", Column::hand, 452, 0x30411, false},
-            {"Closed", Column::hand, 475, 0x30421, false},
-            {"Flat", Column::hand, 502, 0x30511, false},
-            {"Upward", Column::hand, 525, 0x30531, false},
-            {"Downward", Column::hand, 548, 0x30551, false},
-            {"Inward", Column::hand, 601, 0x30541, false},
-            {"Outward", Column::hand, 624, 0x30521, false},
-            {"Multi Taps", Column::hand, 677, 0x30A01, true},
+            {NEEDS_TRANS("Upward"), Column::hand, 123, 0x311, false},
+            {NEEDS_TRANS("Downward"), Column::hand, 146, 0x321, false},
+            {NEEDS_TRANS("Leftward"), Column::hand, 222, 0x331, false},
+            {NEEDS_TRANS("Rightward"), Column::hand, 245, 0x341, false},
+            {NEEDS_TRANS("Forward"), Column::hand, 321, 0x351, false},
+            {NEEDS_TRANS("Backward"), Column::hand, 344, 0x361, false},
+            {NEEDS_TRANS("Tap"), Column::hand, 398, 0x901, true},
+            {NEEDS_TRANS("Lift"), Column::hand, 425, 0xB01, false},
+            {NEEDS_TRANS("Opened"), Column::hand, 452, 0x30411, false},
+            {NEEDS_TRANS("Closed"), Column::hand, 475, 0x30421, false},
+            {NEEDS_TRANS("Flat"), Column::hand, 502, 0x30511, false},
+            {NEEDS_TRANS("Upward"), Column::hand, 525, 0x30531, false},
+            {NEEDS_TRANS("Downward"), Column::hand, 548, 0x30551, false},
+            {NEEDS_TRANS("Inward"), Column::hand, 601, 0x30541, false},
+            {NEEDS_TRANS("Outward"), Column::hand, 624, 0x30521, false},
+            {NEEDS_TRANS("Multi Taps"), Column::hand, 677, 0x30A01, true},
         };
         rows.insert(rows.end(), std::begin(rest), std::end(rest));
         return rows;

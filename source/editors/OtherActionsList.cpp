@@ -8,31 +8,36 @@ namespace korvana
 namespace
 {
 constexpr const char* noOverviewHere =
-    "Does nothing on Linux: this desktop overview has no counterpart here.";
+    NEEDS_TRANS("Does nothing on Linux: this desktop overview has no counterpart here.");
 }
 
 // On X11 the key entries send the XF86 key of the same name to the desktop, and
 // "Show Desktop" is the window manager's show-desktop mode; the other overviews
 // exist only elsewhere.
 const std::array<OtherActionsList::Entry, 13> OtherActionsList::entries{{
-    {1, "Brightness Down", SystemKey::brightnessDown, true,
-     "Sends the screen brightness down key."},
-    {2, "Brightness Up", SystemKey::brightnessUp, true, "Sends the screen brightness up key."},
-    {3, "Illumination Down", SystemKey::illuminationDown, true,
-     "Sends the keyboard backlight down key."},
-    {4, "Illumination On/Off", SystemKey::illuminationToggle, true,
-     "Sends the keyboard backlight on/off key."},
-    {5, "Illumination Up", SystemKey::illuminationUp, true, "Sends the keyboard backlight up key."},
-    {6, "Media Next", SystemKey::mediaNext, true, "Sends the next track key."},
-    {7, "Media Previous", SystemKey::mediaPrevious, true, "Sends the previous track key."},
-    {8, "Show Application Windows", SystemKey::applicationWindows, false, noOverviewHere},
-    {9, "Show Dashboard", SystemKey::showDashboard, false, noOverviewHere},
-    {10, "Show Desktop", SystemKey::showDesktop, true,
-     "Asks the window manager to show the desktop, and the windows again."},
-    {11, "Show Launchpad", SystemKey::showLaunchpad, false, noOverviewHere},
-    {12, "Show Mission Control", SystemKey::missionControl, false, noOverviewHere},
-    {13, "Video Mirror On/Off", SystemKey::videoMirror, true,
-     "Sends the display switch key (mirroring or extending the screens)."},
+    {1, NEEDS_TRANS("Brightness Down"), SystemKey::brightnessDown, true,
+     NEEDS_TRANS("Sends the screen brightness down key.")},
+    {2, NEEDS_TRANS("Brightness Up"), SystemKey::brightnessUp, true,
+     NEEDS_TRANS("Sends the screen brightness up key.")},
+    {3, NEEDS_TRANS("Illumination Down"), SystemKey::illuminationDown, true,
+     NEEDS_TRANS("Sends the keyboard backlight down key.")},
+    {4, NEEDS_TRANS("Illumination On/Off"), SystemKey::illuminationToggle, true,
+     NEEDS_TRANS("Sends the keyboard backlight on/off key.")},
+    {5, NEEDS_TRANS("Illumination Up"), SystemKey::illuminationUp, true,
+     NEEDS_TRANS("Sends the keyboard backlight up key.")},
+    {6, NEEDS_TRANS("Media Next"), SystemKey::mediaNext, true,
+     NEEDS_TRANS("Sends the next track key.")},
+    {7, NEEDS_TRANS("Media Previous"), SystemKey::mediaPrevious, true,
+     NEEDS_TRANS("Sends the previous track key.")},
+    {8, NEEDS_TRANS("Show Application Windows"), SystemKey::applicationWindows, false,
+     noOverviewHere},
+    {9, NEEDS_TRANS("Show Dashboard"), SystemKey::showDashboard, false, noOverviewHere},
+    {10, NEEDS_TRANS("Show Desktop"), SystemKey::showDesktop, true,
+     NEEDS_TRANS("Asks the window manager to show the desktop, and the windows again.")},
+    {11, NEEDS_TRANS("Show Launchpad"), SystemKey::showLaunchpad, false, noOverviewHere},
+    {12, NEEDS_TRANS("Show Mission Control"), SystemKey::missionControl, false, noOverviewHere},
+    {13, NEEDS_TRANS("Video Mirror On/Off"), SystemKey::videoMirror, true,
+     NEEDS_TRANS("Sends the display switch key (mirroring or extending the screens).")},
 }};
 
 /** A list entry in the drop-down menu: drawn as the look and feel draws menu items,

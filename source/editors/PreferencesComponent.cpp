@@ -55,14 +55,15 @@ PreferencesComponent::PreferencesComponent(Services servicesToUse)
         bool defaultValue;
     };
     static constexpr ToggleText toggleTexts[] = {
-        {"Open last active document", "openLastFileAtStartup", false},
-        {"Hide main window", "hideWindowAtStartup", false},
-        {"Smoothen movements (stable, but laggy)", "stabilizeMovements", false},
-        {"Show notification HUD", "showNotificationHud", true},
-        {"Play audio notifications", "playAudioNotifications", false},
-        {"Stabilize before trigger mode", "stabilizeTriggerMode", true},
-        {"Stabilization requires visible fingers", "stabilizationRequiresFingers", false},
-        {"Compact HUD (no text, less spacing)", "hudCompact", false},
+        {NEEDS_TRANS("Open last active document"), "openLastFileAtStartup", false},
+        {NEEDS_TRANS("Hide main window"), "hideWindowAtStartup", false},
+        {NEEDS_TRANS("Smoothen movements (stable, but laggy)"), "stabilizeMovements", false},
+        {NEEDS_TRANS("Show notification HUD"), "showNotificationHud", true},
+        {NEEDS_TRANS("Play audio notifications"), "playAudioNotifications", false},
+        {NEEDS_TRANS("Stabilize before trigger mode"), "stabilizeTriggerMode", true},
+        {NEEDS_TRANS("Stabilization requires visible fingers"), "stabilizationRequiresFingers",
+         false},
+        {NEEDS_TRANS("Compact HUD (no text, less spacing)"), "hudCompact", false},
     };
     for (size_t i = 0; i < toggles.size(); ++i)
     {
@@ -106,8 +107,10 @@ PreferencesComponent::PreferencesComponent(Services servicesToUse)
     intervalSlider.setComponentID("minimalGestureInterval");
 
     static constexpr const char* hotKeyLabels[] = {
-        "Toggle sleep/wake",  "Left trigger mode",   "Left steering mode", "Toggle left mode",
-        "Right trigger mode", "Right steering mode", "Toggle right mode"};
+        NEEDS_TRANS("Toggle sleep/wake"),  NEEDS_TRANS("Left trigger mode"),
+        NEEDS_TRANS("Left steering mode"), NEEDS_TRANS("Toggle left mode"),
+        NEEDS_TRANS("Right trigger mode"), NEEDS_TRANS("Right steering mode"),
+        NEEDS_TRANS("Toggle right mode")};
     for (size_t i = 0; i < hotKeyButtons.size(); ++i)
     {
         auto& row = hotKeyButtons[i];
@@ -123,7 +126,9 @@ PreferencesComponent::PreferencesComponent(Services servicesToUse)
 
     PanelStyle::label(*this, positionLabel, "Position:");
     static constexpr const char* positionTexts[] = {
-        "Centered", "Corners", "Top middle", "Bottom middle", "Horizontal edges", "Vertical edges"};
+        NEEDS_TRANS("Centered"),         NEEDS_TRANS("Corners"),
+        NEEDS_TRANS("Top middle"),       NEEDS_TRANS("Bottom middle"),
+        NEEDS_TRANS("Horizontal edges"), NEEDS_TRANS("Vertical edges")};
     for (size_t i = 0; i < positions.size(); ++i)
     {
         positions[i].value = int(i);
@@ -132,13 +137,13 @@ PreferencesComponent::PreferencesComponent(Services servicesToUse)
     }
 
     static constexpr const char* dexterityTexts[] = {
-        "Smart dexterity detection",
-        "Left side is left hand, right side is right hand",
-        "First seen is left hand, second seen is right hand",
-        "First seen is right hand, second seen is left hand",
-        "Right side is left hand, left side is right hand",
-        "Always use left hand",
-        "Always use right hand"};
+        NEEDS_TRANS("Smart dexterity detection"),
+        NEEDS_TRANS("Left side is left hand, right side is right hand"),
+        NEEDS_TRANS("First seen is left hand, second seen is right hand"),
+        NEEDS_TRANS("First seen is right hand, second seen is left hand"),
+        NEEDS_TRANS("Right side is left hand, left side is right hand"),
+        NEEDS_TRANS("Always use left hand"),
+        NEEDS_TRANS("Always use right hand")};
     for (size_t i = 0; i < dexterities.size(); ++i)
     {
         dexterities[i].value = int(i) + 1;

@@ -9,9 +9,9 @@ const char* handPiece(int hand)
     switch (hand)
     {
     case GestureHand::left:
-        return "Left Hand";
+        return NEEDS_TRANS("Left Hand");
     case GestureHand::right:
-        return "Right Hand";
+        return NEEDS_TRANS("Right Hand");
     default:
         return nullptr;
     }
@@ -22,15 +22,15 @@ const char* trackingPiece(int mode)
     switch (mode)
     {
     case GestureMode::none:
-        return "Gone";
+        return NEEDS_TRANS("Gone");
     case GestureMode::TriggerMode:
-        return "Trigger Mode";
+        return NEEDS_TRANS("Trigger Mode");
     case GestureMode::SteeringStabilization:
-        return "Steering Stabilization";
+        return NEEDS_TRANS("Steering Stabilization");
     case GestureMode::SteeringMode:
-        return "Steering Mode";
+        return NEEDS_TRANS("Steering Mode");
     case GestureMode::TriggerStabilization:
-        return "Trigger Stabilization";
+        return NEEDS_TRANS("Trigger Stabilization");
     default:
         return nullptr;
     }
@@ -38,9 +38,10 @@ const char* trackingPiece(int mode)
 
 const char* movePiece(int direction)
 {
-    static const char* const words[] = {"Move Unknown",  "Move Upward",    "Move Downward",
-                                        "Move Leftward", "Move Rightward", "Move Forward",
-                                        "Move Backward"};
+    static const char* const words[] = {NEEDS_TRANS("Move Unknown"),   NEEDS_TRANS("Move Upward"),
+                                        NEEDS_TRANS("Move Downward"),  NEEDS_TRANS("Move Leftward"),
+                                        NEEDS_TRANS("Move Rightward"), NEEDS_TRANS("Move Forward"),
+                                        NEEDS_TRANS("Move Backward")};
     const int index = direction >> 4;
     return index < 7 ? words[index] : nullptr;
 }
@@ -48,16 +49,18 @@ const char* movePiece(int direction)
 const char* opennessPiece(int direction)
 {
     if (direction == GestureDirection::opened)
-        return "Opened";
+        return NEEDS_TRANS("Opened");
     if (direction == GestureDirection::closed)
-        return "Closed";
+        return NEEDS_TRANS("Closed");
     return nullptr;
 }
 
 const char* inclinePiece(int direction)
 {
-    static const char* const words[] = {"Incline Unknown", "Incline Flat",   "Incline Outward",
-                                        "Incline Upward",  "Incline Inward", "Incline Downward"};
+    static const char* const words[] = {
+        NEEDS_TRANS("Incline Unknown"), NEEDS_TRANS("Incline Flat"),
+        NEEDS_TRANS("Incline Outward"), NEEDS_TRANS("Incline Upward"),
+        NEEDS_TRANS("Incline Inward"),  NEEDS_TRANS("Incline Downward")};
     const int index = direction >> 4;
     return index < 6 ? words[index] : nullptr;
 }
@@ -67,9 +70,9 @@ const char* inclinePiece(int direction)
 const char* modePrefix(int mode)
 {
     if (mode == GestureMode::SteeringMode)
-        return "Steering Mode";
+        return NEEDS_TRANS("Steering Mode");
     if (mode == GestureMode::TriggerMode)
-        return "Trigger Mode";
+        return NEEDS_TRANS("Trigger Mode");
     return nullptr;
 }
 
@@ -78,13 +81,13 @@ const char* fingersSeenPiece(int fingers)
     switch (fingers)
     {
     case GestureFingers::none:
-        return "No Fingers Seen";
+        return NEEDS_TRANS("No Fingers Seen");
     case GestureFingers::one:
-        return "1 Finger Seen";
+        return NEEDS_TRANS("1 Finger Seen");
     case GestureFingers::two:
-        return "2 Fingers Seen";
+        return NEEDS_TRANS("2 Fingers Seen");
     case GestureFingers::threeOrMore:
-        return "More Fingers Seen";
+        return NEEDS_TRANS("More Fingers Seen");
     default:
         return nullptr;
     }
@@ -95,11 +98,11 @@ const char* swipeCountPiece(int fingers)
     switch (fingers)
     {
     case GestureFingers::threeOrMore:
-        return "More Fingers Swipe";
+        return NEEDS_TRANS("More Fingers Swipe");
     case GestureFingers::two:
-        return "2 Fingers Swipe";
+        return NEEDS_TRANS("2 Fingers Swipe");
     case GestureFingers::one:
-        return "1 Finger Swipe";
+        return NEEDS_TRANS("1 Finger Swipe");
     default:
         return nullptr;
     }
@@ -110,11 +113,11 @@ const char* circleCountPiece(int fingers)
     switch (fingers)
     {
     case GestureFingers::threeOrMore:
-        return "More Fingers Circle";
+        return NEEDS_TRANS("More Fingers Circle");
     case GestureFingers::two:
-        return "2 Fingers Circle";
+        return NEEDS_TRANS("2 Fingers Circle");
     case GestureFingers::one:
-        return "1 Finger Circle";
+        return NEEDS_TRANS("1 Finger Circle");
     default:
         return nullptr;
     }
@@ -125,13 +128,13 @@ const char* swipeDirectionPiece(int direction)
     switch (direction)
     {
     case GestureDirection::swipeUp:
-        return "Up";
+        return NEEDS_TRANS("Up");
     case GestureDirection::swipeDown:
-        return "Down";
+        return NEEDS_TRANS("Down");
     case GestureDirection::swipeLeft:
-        return "Left";
+        return NEEDS_TRANS("Left");
     case GestureDirection::swipeRight:
-        return "Right";
+        return NEEDS_TRANS("Right");
     default:
         return nullptr;
     }
@@ -140,9 +143,9 @@ const char* swipeDirectionPiece(int direction)
 const char* circleDirectionPiece(int direction)
 {
     if (direction == GestureDirection::circleRight)
-        return "Right";
+        return NEEDS_TRANS("Right");
     if (direction == GestureDirection::circleLeft)
-        return "Left";
+        return NEEDS_TRANS("Left");
     return nullptr;
 }
 
@@ -166,7 +169,7 @@ juce::String gestureDisplayName(GestureCode code)
     switch (gestureCategory(code))
     {
     case GestureCategory::presence:
-        appendTranslated(name, "Presence");
+        appendTranslated(name, NEEDS_TRANS("Presence"));
         break;
     case GestureCategory::tracking:
         appendTranslated(name, trackingPiece(mode));
@@ -196,18 +199,18 @@ juce::String gestureDisplayName(GestureCode code)
         appendTranslated(name, circleDirectionPiece(direction));
         break;
     case GestureCategory::fingerTap:
-        appendTranslated(name, "Finger Tap");
+        appendTranslated(name, NEEDS_TRANS("Finger Tap"));
         break;
     case GestureCategory::rapidMultiTaps:
         appendTranslated(name, modePrefix(mode));
         name << ' ';
-        appendTranslated(name, "Rapid MultiTaps");
+        appendTranslated(name, NEEDS_TRANS("Rapid MultiTaps"));
         break;
     case GestureCategory::thumbLift:
-        appendTranslated(name, "Thumb Lift");
+        appendTranslated(name, NEEDS_TRANS("Thumb Lift"));
         break;
     case GestureCategory::ping:
-        appendTranslated(name, "Ping");
+        appendTranslated(name, NEEDS_TRANS("Ping"));
         break;
     default:
         break;
