@@ -301,6 +301,35 @@ TEST(GestureRecogniserTest, SmallOrThinLoopsAreNoCircles)
     EXPECT_EQ(count(replay(zigzag, 2.0f, backAndForth), Gesture::TYPE_CIRCLE), 0);
 }
 
+TEST(GestureRecogniserTest, AHelixIsACircleButAPathBentOutOfItsPlaneIsNot)
+{
+    // Radius 10 mm, two turns a second facing the screen. The helix drifts 10 mm
+    // toward the screen per turn, as a hand pushing forward while circling; the
+    // bent path rises and falls 4 mm out of its plane twice per turn, as a tip
+    // riding on a hand that rolls to and fro.
+    struct Case
+    {
+        const char* name;
+        float drift, bend; // mm per turn along the axis; mm out of the plane
+        bool circle;
+    };
+    for (const Case c : {Case{"flat", 0, 0, true}, Case{"helix", 10, 0, true},
+                         Case{"bent out of its plane", 0, 4, false}})
+    {
+        SCOPED_TRACE(c.name);
+        GestureRecogniser recogniser;
+        const auto path = [&c](float t)
+        {
+            const float turns = 2.0f * std::max(t - 0.2f, 0.0f);
+            const float a = 2.0f * pi * turns;
+            return Vector{10.0f * std::cos(a), 200.0f + 10.0f * std::sin(a),
+                          -70.0f - c.drift * turns + c.bend * std::sin(2.0f * a)};
+        };
+        const auto gestures = replay(recogniser, 1.5f, path);
+        EXPECT_EQ(count(gestures, Gesture::TYPE_CIRCLE, Gesture::STATE_START), c.circle ? 1 : 0);
+    }
+}
+
 TEST(GestureRecogniserTest, CurledFingersAndTurningHandsDrawNoCircles)
 {
     const auto circle = [](float t)

@@ -30,8 +30,19 @@ constexpr int maxFitsPerFrame = 2;
 /** Largest root mean square distance from the circle, relative to its radius.
     Real circles are loose spirals, so this is generous. */
 constexpr float maxResidual = 0.25f;
-/** Largest root mean square distance from the circle's plane, relative to its radius. */
-constexpr float maxFlatness = 0.5f;
+/** A finger draws its circle in a plane. A tip riding on a hand that turns or
+    rolls meanwhile bends out of it: the root mean square distance from the
+    circle's plane is at most this share of the radius, or the tracker's own
+    jitter (mm). Real circles stay under a tenth, also while the hand drifts a
+    little along the circle's axis; a thumb swinging with a turning hand goes
+    well over. */
+constexpr float maxFlatness = 0.12f;
+constexpr float flatJitter = 0.5f;
+
+bool flatEnough(const CircleFit& fit) noexcept
+{
+    return fit.flatness * fit.radius <= std::max(maxFlatness * fit.radius, flatJitter);
+}
 /** Wider arcs are the arm sweeping rather than a finger circling (mm), unless
     MinRadius asks for wide circles. */
 constexpr float widestRadius = 50.0f;
@@ -178,8 +189,7 @@ CircleDetector::Phase CircleDetector::search(std::int64_t now, float minRadius,
             continue;
         ++fits;
         const CircleFit fit = fitBack(age);
-        if (!fit.valid || fit.residual > maxResidual || fit.flatness > maxFlatness ||
-            fit.radius > widest)
+        if (!fit.valid || fit.residual > maxResidual || !flatEnough(fit) || fit.radius > widest)
             continue;
         if (fit.sweep < minArc || fit.radius < minRadius)
             return Phase::none;
@@ -217,7 +227,7 @@ CircleDetector::Phase CircleDetector::follow(std::int64_t now, Vector tip, float
         while (age + 1 < count && back(age + 1).time >= arcStartTime)
             ++age;
         const CircleFit fit = fitBack(age);
-        if (fit.valid && fit.residual <= maxResidual && fit.flatness <= maxFlatness &&
+        if (fit.valid && fit.residual <= maxResidual && flatEnough(fit) &&
             fit.normal.dot(n) > 0.5f && fit.radius >= 0.5f * minRadius &&
             fit.radius >= startRadius / maxRadiusChange &&
             fit.radius <= startRadius * maxRadiusChange)
