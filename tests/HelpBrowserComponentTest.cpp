@@ -1,5 +1,6 @@
 #include "app/HelpBrowserComponent.h"
 #include "app/ResourceLocations.h"
+#include "TestDisplay.h"
 
 #include <gtest/gtest.h>
 
@@ -37,6 +38,8 @@ protected:
 
 TEST_F(HelpBrowserComponentTest, ShowsALocalPageWhoseFolderNameHoldsUrlCharacters)
 {
+    if (!test::hasTestDisplay())
+        GTEST_SKIP() << "needs an X display";
     if (!HelpBrowserComponent::isWebKitAvailable())
         GTEST_SKIP() << "WebKitGTK is not installed";
 
@@ -57,6 +60,8 @@ TEST_F(HelpBrowserComponentTest, ShowsALocalPageWhoseFolderNameHoldsUrlCharacter
 
 TEST_F(HelpBrowserComponentTest, AMissingPageShowsTheErrorPage)
 {
+    if (!test::hasTestDisplay())
+        GTEST_SKIP() << "needs an X display";
     if (!HelpBrowserComponent::isWebKitAvailable())
         GTEST_SKIP() << "WebKitGTK is not installed";
 

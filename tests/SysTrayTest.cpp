@@ -6,6 +6,7 @@
 #include "FakeStatusNotifierWatcher.h"
 #include "FakeXEmbedTray.h"
 #include "PrivateSessionBus.h"
+#include "TestDisplay.h"
 
 #include <gtest/gtest.h>
 #include <systemd/sd-bus.h>
@@ -472,6 +473,8 @@ TEST_F(SysTrayTest, ARestartedWatcherGetsTheItemAgain)
 
 TEST_F(SysTrayTest, WithoutAWatcherTheXEmbedIconDocksInTheSystemTray)
 {
+    if (!test::hasTestDisplay())
+        GTEST_SKIP() << "needs an X display";
     test::FakeXEmbedTray xtray(300, 0, 24);
     ASSERT_TRUE(xtray.isRunning());
 
@@ -504,6 +507,8 @@ bool xdotool(const juce::StringArray& arguments)
 
 TEST_F(SysTrayTest, ClicksOnTheDockedIconShowTheWindowAndTheMenu)
 {
+    if (!test::hasTestDisplay())
+        GTEST_SKIP() << "needs an X display";
     if (Launcher::findOnPath("xdotool").isEmpty())
         GTEST_SKIP() << "xdotool is not installed";
 
@@ -537,6 +542,8 @@ TEST_F(SysTrayTest, ClicksOnTheDockedIconShowTheWindowAndTheMenu)
 
 TEST_F(SysTrayTest, ARestartedSystemTrayGetsANewIcon)
 {
+    if (!test::hasTestDisplay())
+        GTEST_SKIP() << "needs an X display";
     auto first = std::make_unique<test::FakeXEmbedTray>(200, 0, 24);
     tray = std::make_unique<SysTray>(host);
     ASSERT_TRUE(runUntil([&] { return first->dockPendingRequest() != 0; }));
@@ -560,6 +567,8 @@ TEST_F(SysTrayTest, ARestartedSystemTrayGetsANewIcon)
 
 TEST_F(SysTrayTest, WithNeitherPanelNorTrayNothingIsShownUntilATrayComes)
 {
+    if (!test::hasTestDisplay())
+        GTEST_SKIP() << "needs an X display";
     tray = std::make_unique<SysTray>(host);
     runFor(500);
     EXPECT_EQ(tray->getKind(), SysTray::Kind::none);
@@ -573,6 +582,8 @@ TEST_F(SysTrayTest, WithNeitherPanelNorTrayNothingIsShownUntilATrayComes)
 
 TEST(SysTrayWithoutBusTest, FallsBackWhenThereIsNoSessionBus)
 {
+    if (!test::hasTestDisplay())
+        GTEST_SKIP() << "needs an X display";
     const auto folder = juce::File::createTempFile("korvana-nobus");
     const char* previous = std::getenv("DBUS_SESSION_BUS_ADDRESS");
     const std::string saved = previous != nullptr ? previous : "";
