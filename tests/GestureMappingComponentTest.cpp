@@ -7,6 +7,8 @@
 #include "actions/platform/X11HeldModifiers.h"
 #include "document/KorvanaDocument.h"
 #include "editors/GestureMappingLayout.h"
+#include "editors/PopupDialogContentComponent.h"
+#include "editors/PopupDialogWindow.h"
 
 #include "KorvanaProcess.h"
 #include "TestDisplay.h"
@@ -212,6 +214,138 @@ TEST_F(GestureMappingComponentTest, ADescriptionReplacesTheTextUntilItIsCleared)
     // Undo goes back through the document's notification.
     document.getUndoManager().undo();
     EXPECT_EQ(button->getButtonText(), "Jump");
+}
+
+//==============================================================================
+TEST_F(GestureMappingComponentTest, AnActionButtonOpensThePopupForItsGesture)
+{
+    constexpr GestureCode tap = 0x901, rightClosed = 0x30422;
+    bind(tap, ActionKind::leftClick);
+
+    const auto titleAfterClicking = [&](GestureCode code) -> juce::String
+    {
+        editor.getActionButton(code)->triggerClick();
+        EXPECT_TRUE(pumpUntil(
+            [&]
+            {
+                auto* popup = editor.getActionPopup();
+                return popup != nullptr && popup->isVisible();
+            },
+            2000));
+        auto* popup = editor.getActionPopup();
+        if (popup == nullptr)
+            return {};
+        EXPECT_EQ(editor.getCurrentGestureCode(), code);
+        const auto title = popup->getPopupContent().getTitleLabel().getText();
+        popup->closeButtonPressed();
+        return title;
+    };
+    // A bound gesture is changed, an unbound one chosen; both name the gesture.
+    EXPECT_EQ(titleAfterClicking(tap), "Change the action for " + gestureDisplayName(tap));
+    EXPECT_EQ(titleAfterClicking(rightClosed),
+              "Select an action for " + gestureDisplayName(rightClosed));
+    EXPECT_FALSE(editor.getActionPopup()->isVisible());
+    // Closing without a choice changes nothing.
+    EXPECT_EQ(editor.getActionButton(rightClosed)->getButtonText(), "...");
+}
+
+namespace
+{
+struct SelectionCase
+{
+    const char* name;
+    std::function<void(GestureMappingComponent&)> choose;
+    GestureConfig expected; // for the right hand's "Closed" row
+};
+
+void PrintTo(const SelectionCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class ActionSelectionStored : public GestureMappingComponentTest,
+                              public ::testing::WithParamInterface<SelectionCase>
+{
+};
+
+TEST_P(ActionSelectionStored, AsOneUndoStepAndThePopupCloses)
+{
+    constexpr GestureCode rightClosed = 0x30422;
+    editor.openActionSelection(rightClosed);
+    ASSERT_NE(editor.getActionPopup(), nullptr);
+    EXPECT_TRUE(editor.getActionPopup()->isVisible());
+    const int stepsBefore = undoSteps(document);
+
+    GetParam().choose(editor);
+    EXPECT_FALSE(editor.getActionPopup()->isVisible());
+    EXPECT_EQ(editor.getCurrentGestureCode(), 0);
+    EXPECT_EQ(document.getGestureConfig(rightClosed), GetParam().expected);
+    EXPECT_EQ(undoSteps(document), stepsBefore + 1);
+    EXPECT_EQ(editor.getActionButton(rightClosed)->getButtonText(),
+              GetParam().expected.description.isNotEmpty() ? GetParam().expected.description
+                                                           : GetParam().expected.getDisplayText());
+
+    // A choice arriving with no gesture pending is dropped.
+    editor.actionSelected(int(ActionKind::rightClick), {}, {});
+    EXPECT_EQ(document.getGestureConfig(rightClosed), GetParam().expected);
+}
+
+const juce::ModifierKeys ctrlKeys(juce::ModifierKeys::ctrlModifier);
+const juce::ModifierKeys shiftKeys(juce::ModifierKeys::shiftModifier);
+} // namespace
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryKindOfChoice, ActionSelectionStored,
+    ::testing::Values(
+        SelectionCase{
+            "a click with modifiers",
+            [](GestureMappingComponent& e)
+            { e.actionSelected(int(ActionKind::leftClick), shiftKeys, "Select"); },
+            GestureConfig(0x30422, ActionKind::leftClick, shiftKeys, -1, 0, {}, "Select")},
+        SelectionCase{"a key with its own and the chosen modifiers",
+                      [](GestureMappingComponent& e)
+                      {
+                          e.keyPressSelected(
+                              {juce::KeyPress(juce::KeyPress::spaceKey, ctrlKeys, ' '), 65},
+                              shiftKeys, {});
+                      },
+                      GestureConfig(0x30422, ActionKind::keyPress,
+                                    juce::ModifierKeys(juce::ModifierKeys::ctrlModifier |
+                                                       juce::ModifierKeys::shiftModifier),
+                                    juce::KeyPress::spaceKey, 65, {}, {})},
+        SelectionCase{"a system key",
+                      [](GestureMappingComponent& e) { e.systemKeySelected(104, {}); },
+                      GestureConfig(0x30422, ActionKind::systemKey, {}, 104, 0, {}, {})},
+        SelectionCase{"a file",
+                      [](GestureMappingComponent& e)
+                      { e.fileSelected("/no/such file; rm -rf ~", "Calc"); },
+                      GestureConfig(0x30422, ActionKind::launchFile, {}, -1, 0,
+                                    "/no/such file; rm -rf ~", "Calc")},
+        SelectionCase{"a description for the shown binding",
+                      [](GestureMappingComponent& e)
+                      {
+                          e.descriptionSelected(
+                              GestureConfig(0x30422, ActionKind::mediaPlay, {}, -1, 0, {}, {}),
+                              "Play");
+                      },
+                      GestureConfig(0x30422, ActionKind::mediaPlay, {}, -1, 0, {}, "Play")}),
+    [](const auto& testCase)
+    {
+        return juce::String(testCase.param.name)
+            .retainCharacters("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ")
+            .toStdString();
+    });
+
+TEST_F(GestureMappingComponentTest, AnEmptyFileChoiceKeepsThePopupOpenAndChangesNothing)
+{
+    constexpr GestureCode tap = 0x901;
+    editor.openActionSelection(tap);
+    const int stepsBefore = undoSteps(document);
+    editor.fileSelected({}, {});
+    EXPECT_TRUE(editor.getActionPopup()->isVisible());
+    EXPECT_EQ(editor.getCurrentGestureCode(), tap);
+    EXPECT_EQ(undoSteps(document), stepsBefore);
+    editor.getActionPopup()->closeButtonPressed();
 }
 
 TEST_F(GestureMappingComponentTest, EveryRowHasItsButtonAtItsPlace)

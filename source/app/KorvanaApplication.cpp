@@ -132,6 +132,7 @@ void KorvanaApplication::initialise(const juce::String&)
             systemEvents->setPictureMode(mode);
     };
     editorServices.heldModifiers = [] { return juce::ModifierKeys(X11HeldModifiers::query()); };
+    editorServices.tooltipWindow = &tooltipWindow;
     auto editor = std::make_unique<GestureMappingComponent>(nullptr, std::move(editorServices));
     auto* mappingEditor = editor.get();
 

@@ -1,9 +1,12 @@
 #include "editors/GestureMappingComponent.h"
 
 #include "document/KorvanaDocument.h"
+#include "editors/ActionSelectionComponent.h"
 #include "editors/EditorArtwork.h"
 #include "editors/GestureMappingComponentMessage.h"
 #include "editors/GestureMappingLayout.h"
+#include "editors/NativeKeyReader.h"
+#include "editors/PopupDialogWindow.h"
 
 namespace korvana
 {
@@ -109,6 +112,11 @@ private:
 };
 
 //==============================================================================
+GestureMappingComponent::GestureMappingComponent(juce::Component* mainWindow)
+    : GestureMappingComponent(mainWindow, Services())
+{
+}
+
 GestureMappingComponent::GestureMappingComponent(juce::Component* mainWindow, Services s)
     : services(std::move(s))
     , highlights(*this, services.clock)
@@ -158,6 +166,7 @@ GestureMappingComponent::GestureMappingComponent(juce::Component* mainWindow, Se
 
 GestureMappingComponent::~GestureMappingComponent()
 {
+    actionPopup = nullptr;
     windowWatcher = nullptr;
     stopTimer();
     for (const auto& [code, target] : highlights.getTargets())
@@ -522,6 +531,9 @@ void GestureMappingComponent::editorHidden(juce::Label* label, juce::TextEditor&
 
 void GestureMappingComponent::buttonClicked(juce::Button* button)
 {
+    if (const auto found = buttonCodes.find(button); found != buttonCodes.end())
+        return openActionSelection(found->second);
+
     for (int hand = 1; hand <= numHands; ++hand)
     {
         auto& toggles = hands[size_t(handIndex(hand))].toggles;
@@ -535,6 +547,84 @@ void GestureMappingComponent::buttonClicked(juce::Button* button)
     }
 }
 
+//==============================================================================
+void GestureMappingComponent::openActionSelection(GestureCode code)
+{
+    currentGestureCode = code;
+    const auto config = document != nullptr ? document->getGestureConfig(code) : GestureConfig();
+
+    // Made on first use: no window exists until an action is chosen.
+    if (actionPopup == nullptr)
+    {
+        auto& reader =
+            services.keyReader != nullptr ? *services.keyReader : NativeKeyReader::getDefault();
+        auto selection = std::make_unique<ActionSelectionComponent>(this, reader);
+        selection->setTooltipWindow(services.tooltipWindow);
+        actionSelection = selection.get();
+        actionPopup = std::make_unique<PopupDialogWindow>(
+            selection.release(), juce::translate("select an action"), reader);
+    }
+
+    auto title = juce::translate(config.action != ActionKind::none ? "Change the action for {type}"
+                                                                   : "Select an action for {type}");
+    title = title.replace("{type}", gestureDisplayName(code));
+
+    actionSelection->prepareForGesture(code);
+    actionSelection->loadGestureConfig(config);
+    // The popup is modal; the message loop drives it until a choice hides it.
+    actionPopup->openPopup(title);
+}
+
+void GestureMappingComponent::storeSelection(ActionKind kind, juce::ModifierKeys modifiers,
+                                             int keyCode, std::uint32_t nativeCode,
+                                             const juce::String& path,
+                                             const juce::String& description)
+{
+    if (actionPopup != nullptr)
+        actionPopup->closeButtonPressed();
+    if (currentGestureCode == 0 || document == nullptr)
+        return;
+    const auto code = currentGestureCode;
+    currentGestureCode = 0;
+    document->setGestureConfig(
+        GestureConfig(code, kind, modifiers, keyCode, nativeCode, path, description), true);
+}
+
+void GestureMappingComponent::actionSelected(int actionKind, juce::ModifierKeys modifiers,
+                                             const juce::String& description)
+{
+    storeSelection(ActionKind(actionKind), modifiers, -1, 0, {}, description);
+}
+
+void GestureMappingComponent::keyPressSelected(const CapturedKey& key, juce::ModifierKeys modifiers,
+                                               const juce::String& description)
+{
+    storeSelection(ActionKind::keyPress,
+                   juce::ModifierKeys(modifiers.getRawFlags() | key.getModifierFlags()),
+                   key.getKeyCode(), key.nativeCode, {}, description);
+}
+
+void GestureMappingComponent::systemKeySelected(int systemKeyCode, const juce::String& description)
+{
+    storeSelection(ActionKind::systemKey, {}, systemKeyCode, 0, {}, description);
+}
+
+void GestureMappingComponent::fileSelected(const juce::String& path,
+                                           const juce::String& description)
+{
+    if (path.isEmpty()) // nothing chosen yet: the popup stays open
+        return;
+    storeSelection(ActionKind::launchFile, {}, -1, 0, path, description);
+}
+
+void GestureMappingComponent::descriptionSelected(const GestureConfig& configuration,
+                                                  const juce::String& description)
+{
+    storeSelection(configuration.action, configuration.modifierFlags, configuration.keyCode,
+                   configuration.nativeCode, configuration.path, description);
+}
+
+//==============================================================================
 void GestureMappingComponent::setMoveLikeGamepad(int hand, std::size_t row, bool gamepad)
 {
     if (document == nullptr)

@@ -2,6 +2,7 @@
 
 #include "document/DocumentConfig.h"
 #include "document/DocumentListener.h"
+#include "editors/ActionSelectionCallback.h"
 #include "editors/GestureHighlights.h"
 #include "editors/HandPictureButton.h"
 #include "editors/ModeLabel.h"
@@ -18,12 +19,17 @@
 namespace korvana
 {
 
+class ActionSelectionComponent;
 class KorvanaDocument;
+class NativeKeyReader;
+class PopupDialogWindow;
 
 /** The content of the main window: both hands side by side, each gesture that can
     carry an action as a row with its action button, the hands' movement and
     incline settings, their mode labels and the live highlights, under the
-    configuration's name as a large title that can be edited in place.
+    configuration's name as a large title that can be edited in place. An action
+    button opens the action popup for its gesture; the choice made there is stored
+    as the gesture's binding.
 
     The editor keeps no copy of the document: it reads it when told that it changed
     and writes every edit back as one undoable step. As the second gesture
@@ -33,6 +39,7 @@ class GestureMappingComponent : public juce::Component,
                                 public GestureProcessor,
                                 public juce::Timer,
                                 public juce::MessageListener,
+                                public ActionSelectionCallback,
                                 public DocumentListener,
                                 public juce::KeyListener,
                                 public juce::Label::Listener,
@@ -52,16 +59,41 @@ public:
         /** Steady milliseconds for the highlights (tests); the default clock when
             empty. */
         GestureHighlights::Clock clock;
+        /** Reads the X keycode of a key captured in the action popup; the
+            process's reader when null. */
+        NativeKeyReader* keyReader = nullptr;
+        /** Shows the "?" help of the action popup at once. */
+        juce::TooltipWindow* tooltipWindow = nullptr;
     };
 
     static constexpr int numHands = 2;
 
-    explicit GestureMappingComponent(juce::Component* mainWindow = nullptr, Services services = {});
+    explicit GestureMappingComponent(juce::Component* mainWindow = nullptr);
+    GestureMappingComponent(juce::Component* mainWindow, Services services);
     ~GestureMappingComponent() override;
 
     /** The window the editor lives in: it listens to its keys (the picture easter
         egg) and stops highlighting while it is hidden. May be null. */
     void setMainWindow(juce::Component* window);
+
+    /** Opens the action popup for the gesture: its title names the gesture, the
+        panel shows the current binding. The popup is modal; the choice arrives
+        through the ActionSelectionCallback operations. */
+    void openActionSelection(GestureCode code);
+    /** The action popup, once it was first opened (null before). */
+    PopupDialogWindow* getActionPopup() const noexcept { return actionPopup.get(); }
+    ActionSelectionComponent* getActionSelection() const noexcept { return actionSelection; }
+
+    // ActionSelectionCallback: each stores one binding for the current gesture
+    // (one undoable step) and closes the popup.
+    void actionSelected(int actionKind, juce::ModifierKeys modifiers,
+                        const juce::String& description) override;
+    void keyPressSelected(const CapturedKey& key, juce::ModifierKeys modifiers,
+                          const juce::String& description) override;
+    void systemKeySelected(int systemKeyCode, const juce::String& description) override;
+    void fileSelected(const juce::String& path, const juce::String& description) override;
+    void descriptionSelected(const GestureConfig& configuration,
+                             const juce::String& description) override;
 
     // Highlights
     void setHighlightsVisible(bool visible);
@@ -156,6 +188,10 @@ private:
     void windowVisibilityChanged(bool showing);
     void animate(const HighlightChange& change);
     void putEveryHighlightToRest();
+    /** Closes the popup and stores the binding for the current gesture. */
+    void storeSelection(ActionKind kind, juce::ModifierKeys modifiers, int keyCode,
+                        std::uint32_t nativeCode, const juce::String& path,
+                        const juce::String& description);
 
     KorvanaDocument* document = nullptr;
     Services services;
@@ -176,6 +212,8 @@ private:
     std::map<const juce::Slider*, SliderField> sliderFields;
 
     GestureCode currentGestureCode = 0;
+    std::unique_ptr<PopupDialogWindow> actionPopup;      // made when first opened
+    ActionSelectionComponent* actionSelection = nullptr; // owned by the popup
     bool pictureEggShown = false;
 
     GestureHighlights highlights;

@@ -1,0 +1,329 @@
+// The mapping editor in the real program, used as a person uses it: a row of the
+// editor is clicked, an action chosen in the popup, the document saved through the
+// save dialog, and the binding then works from the hand; undo and redo from the
+// keyboard. Checked through what another X client sees.
+
+#include "KorvanaProcess.h"
+#include "LoopbackTrackingServer.h"
+#include "ScreenCapture.h"
+#include "TestDisplay.h"
+
+#include "document/DocumentReader.h"
+#include "document/KorvanaDocument.h"
+
+#include <gtest/gtest.h>
+
+#include "X11TestClient.h"
+
+namespace korvana
+{
+namespace
+{
+using test::KorvanaProcess;
+using test::TestHome;
+
+constexpr GestureCode rightHandClosed = 0x30422;
+
+/** The right hand's "Closed" row of the editor ("Hand" column of the right panel),
+    in the main window: the editor sits below the 24 pixel menu bar. */
+const juce::Rectangle<int> closedRowButton{807, 24 + 475, 136, 22};
+
+/** The right hand's "Steering Mode" label: clicked, the hand starts in steering
+    mode, where the closed hand is the "Closed" row's gesture. */
+const juce::Rectangle<int> rightSteeringLabel{664, 24 + 68, 288, 24};
+
+/** Where the action panel's controls are in the popup: the panel sits at (6, 30). */
+const juce::Point<int> keyPressButton{6 + 126 + 61, 30 + 125 + 12};
+const juce::Point<int> leftClickButton{6 + 126 + 40, 30 + 181 + 12};
+
+void clickAt(juce::Point<int> point)
+{
+    test::xdotool(
+        juce::StringArray{"mousemove", juce::String(point.x), juce::String(point.y), "click", "1"});
+}
+
+bool sameImage(const juce::Image& a, const juce::Image& b)
+{
+    if (!a.isValid() || !b.isValid() || a.getBounds() != b.getBounds())
+        return false;
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+            if (a.getPixelAt(x, y) != b.getPixelAt(x, y))
+                return false;
+    return true;
+}
+
+class MappingJourneyTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (!test::hasTestDisplay())
+            GTEST_SKIP() << "needs an X display";
+        if (test::xdotool({"version"}).isEmpty())
+            GTEST_SKIP() << "needs xdotool";
+        ASSERT_TRUE(KorvanaProcess::executable().existsAsFile());
+        documents().createDirectory();
+    }
+
+    /** The inside of the right hand's "Closed" button as another client sees it
+        (the button's text; its rounded edge left out). */
+    static juce::Image closedRowText(unsigned long window)
+    {
+        const auto origin = test::windowBounds(window).getPosition();
+        return test::captureScreen(closedRowButton.reduced(4, 3) + origin);
+    }
+
+    /** Clicks the right hand's "Closed" row until the action popup is there (a click
+        made while the program is busy can be lost); its window, or 0. */
+    static unsigned long openClosedRowPopup(KorvanaProcess& app, unsigned long window)
+    {
+        const auto centre = closedRowButton.getCentre() + test::windowBounds(window).getPosition();
+        const auto end = juce::Time::getMillisecondCounter() + 20000;
+        while (juce::Time::getMillisecondCounter() < end)
+        {
+            test::xdotool({"windowactivate", "--sync", juce::String((juce::int64)window)});
+            clickAt(centre);
+            if (const auto popup = app.waitForWindow("^select an action$", 3000))
+                return popup;
+        }
+        return 0;
+    }
+
+    /** Clicks a control of the popup until what it shows changes; false when it
+        never did. */
+    static bool clickUntilChanged(unsigned long popup, juce::Point<int> control)
+    {
+        const auto bounds = test::windowBounds(popup);
+        const auto point = bounds.getPosition() + control;
+        const juce::Rectangle<int> around(point.x - 40, point.y - 8, 80, 16);
+        const auto before = test::captureScreen(around);
+        for (int attempt = 0; attempt < 4; ++attempt)
+        {
+            clickAt(point);
+            if (test::waitUntil([&] { return !sameImage(before, test::captureScreen(around)); },
+                                4000))
+                return true;
+        }
+        return false;
+    }
+
+    /** Ctrl+S on an untitled document asks where to save, in the Documents folder:
+        the name is typed into the dialog's file name box and Return saves. */
+    void saveAs(KorvanaProcess& app, unsigned long window, const juce::File& file)
+    {
+        ASSERT_EQ(file.getParentDirectory(), documents());
+        const auto dialog = app.pressKeysForWindow(window, "ctrl+s", "^Save as", 20000);
+        ASSERT_NE(dialog, 0u) << app.visibleWindowNames().joinIntoString(", ");
+        const auto bounds = test::windowBounds(dialog);
+        test::saveScreenshot("mapping-journey-save-dialog", bounds);
+        // The file name box runs along the bottom, above the buttons; what it holds
+        // ("untitled.kvn") is replaced.
+        clickAt({bounds.getX() + bounds.getWidth() / 2, bounds.getBottom() - 62});
+        test::xdotool({"key", "ctrl+a"});
+        test::xdotool({"type", "--delay", "20", file.getFileName()});
+        test::xdotool({"key", "Return"});
+        ASSERT_TRUE(test::waitUntil([&] { return file.existsAsFile(); }, 15000))
+            << app.visibleWindowNames().joinIntoString(", ");
+    }
+
+    /** The folder the save dialog starts in (a home has one). */
+    juce::File documents() const { return home.root.getChildFile("Documents"); }
+
+    /** The binding a saved document holds for the right hand's closed fist. */
+    static GestureConfig savedBinding(const juce::File& file)
+    {
+        KorvanaDocument document("untitled");
+        EXPECT_TRUE(DocumentReader::read(file, document).wasOk()) << file.getFullPathName();
+        return document.getGestureConfig(rightHandClosed);
+    }
+
+    static std::vector<LoopbackTrackingServer::RecordedFrame> grab()
+    {
+        return LoopbackTrackingServer::loadRecording(
+            juce::String(KORVANA_RECORDINGS_DIR).toStdString() + "/grab.json");
+    }
+
+    /** The program has finished starting once it listens for a second start. */
+    bool waitUntilStarted(int timeoutMs = 15000)
+    {
+        const auto socket = home.runtime.getChildFile("korvana/instance");
+        return test::waitUntil(
+            [&] { return access(socket.getFullPathName().toRawUTF8(), F_OK) == 0; }, timeoutMs);
+    }
+
+    TestHome home;
+};
+} // namespace
+
+TEST_F(MappingJourneyTest, TheClosedHandBoundToCtrlSpaceInTheWindowPressesItFromTheHand)
+{
+    const auto profile = documents().getChildFile("fist.kvn");
+    {
+        juce::StringPairArray settings;
+        settings.set("firstLaunch", "0");
+        home.writeSettings(settings);
+
+        KorvanaProcess app(home, {});
+        const auto window = app.waitForWindow("^Korvana - untitled$");
+        ASSERT_NE(window, 0u) << app.getErrorOutput();
+        ASSERT_TRUE(waitUntilStarted()) << app.getErrorOutput();
+        const auto unbound = closedRowText(window);
+
+        // The right hand starts in trigger mode; the hand's "Closed" row is the
+        // closed hand of steering mode, which its label makes the hand's mode.
+        clickAt(rightSteeringLabel.getCentre() + test::windowBounds(window).getPosition());
+        ASSERT_TRUE(test::waitUntil(
+            [&] { return test::windowName(window) == "Korvana - untitled *"; }, 10000))
+            << test::windowName(window);
+
+        // The row's button opens the popup; "Key Press..." waits for a key.
+        const auto popup = openClosedRowPopup(app, window);
+        ASSERT_NE(popup, 0u) << app.visibleWindowNames().joinIntoString(", ");
+        ASSERT_TRUE(clickUntilChanged(popup, keyPressButton));
+        test::saveScreenshot("mapping-journey-waiting-for-keys", test::windowBounds(popup));
+
+        // Ctrl+Space is the choice: the popup closes and the row shows the key.
+        test::xdotool({"key", "ctrl+space"});
+        EXPECT_TRUE(test::waitUntil([&] { return app.visibleWindowNames().size() == 1; }, 10000))
+            << app.visibleWindowNames().joinIntoString(", ");
+        EXPECT_TRUE(
+            test::waitUntil([&] { return !sameImage(unbound, closedRowText(window)); }, 10000));
+        test::saveScreenshot("mapping-journey-bound", test::windowBounds(window));
+
+        saveAs(app, window, profile);
+        EXPECT_TRUE(
+            test::waitUntil([&] { return test::windowName(window) == "Korvana - fist"; }, 10000))
+            << test::windowName(window);
+        test::pressKeys(window, "ctrl+q");
+        EXPECT_EQ(app.waitForExit(15000), 0) << app.getErrorOutput();
+    }
+
+    test::X11TestClient observer;
+    ASSERT_TRUE(observer.isOpen());
+    const int space = observer.keycode(XK_space);
+    const int leftCtrl = observer.keycode(XK_Control_L);
+
+    const auto binding = savedBinding(profile);
+    EXPECT_EQ(binding.action, ActionKind::keyPress);
+    EXPECT_EQ(binding.keyCode, ' '); // JUCE's space key (Xlib's KeyPress hides the name here)
+    EXPECT_EQ(binding.modifierFlags.getRawFlags() & ModifierFlag::keyboardMask,
+              ModifierFlag::control);
+    EXPECT_EQ(int(binding.nativeCode), space);
+    {
+        KorvanaDocument saved("untitled");
+        ASSERT_TRUE(DocumentReader::read(profile, saved).wasOk());
+        EXPECT_FALSE(saved.getDocumentConfig().getRightDefaultToTriggerMode());
+    }
+
+    // Started again on the saved document, with the hand closing twice in front of
+    // the controller.
+    LoopbackTrackingServer service;
+    juce::StringPairArray settings;
+    settings.set("trackingServiceAddress", service.getAddress());
+    settings.set("hideWindowAtStartup", "1"); // the observer keeps the keyboard focus
+    settings.set("firstLaunch", "0");
+    home.writeSettings(settings);
+
+    KorvanaProcess app(home, {profile.getFullPathName()});
+    ASSERT_TRUE(waitUntilStarted()) << app.getErrorOutput();
+    juce::Thread::sleep(500); // the document is swapped in on the next message
+
+    XAutoRepeatOff(observer.display);
+    XSetInputFocus(observer.display, observer.window, RevertToPointerRoot, CurrentTime);
+    observer.takeEvents();
+    service.send(LoopbackTrackingServer::versionMessage());
+    service.send(LoopbackTrackingServer::deviceEvent(true, true));
+    service.sendFrames(grab(), true);
+
+    // Each fist: Ctrl goes down, Space goes down with Ctrl held, both come up.
+    struct Seen
+    {
+        int keycode;
+        bool down;
+        bool withCtrl;
+    };
+    std::vector<Seen> seen;
+    int spaceUps = 0;
+    test::waitUntil(
+        [&]
+        {
+            for (const auto& event : observer.takeEvents())
+                if (event.type == KeyPress || event.type == KeyRelease)
+                {
+                    seen.push_back({int(event.xkey.keycode), event.type == KeyPress,
+                                    (event.xkey.state & ControlMask) != 0});
+                    spaceUps += event.type == KeyRelease && int(event.xkey.keycode) == space;
+                }
+            return spaceUps >= 2 && !observer.isKeyDown(leftCtrl);
+        },
+        20000);
+    juce::String trace;
+    for (const auto& s : seen)
+        trace << s.keycode << (s.down ? " down" : " up") << (s.withCtrl ? " (ctrl)" : "") << "; ";
+
+    int spaceDowns = 0;
+    for (const auto& s : seen)
+        if (s.keycode == space && s.down)
+        {
+            ++spaceDowns;
+            EXPECT_TRUE(s.withCtrl) << trace;
+        }
+    EXPECT_EQ(spaceDowns, 2) << trace;
+    EXPECT_EQ(spaceUps, 2) << trace;
+    EXPECT_FALSE(observer.isKeyDown(space));
+    EXPECT_FALSE(observer.isKeyDown(leftCtrl));
+    XAutoRepeatOn(observer.display);
+
+    app.terminate();
+    EXPECT_EQ(app.waitForExit(10000), 0) << app.getErrorOutput();
+}
+
+TEST_F(MappingJourneyTest, AnEditIsUndoneAndRedoneFromTheKeyboard)
+{
+    juce::StringPairArray settings;
+    settings.set("firstLaunch", "0");
+    home.writeSettings(settings);
+
+    KorvanaProcess app(home, {});
+    const auto window = app.waitForWindow("^Korvana - untitled$");
+    ASSERT_NE(window, 0u) << app.getErrorOutput();
+    ASSERT_TRUE(waitUntilStarted()) << app.getErrorOutput();
+    const auto unbound = closedRowText(window);
+
+    // "Left" under "Mouse Click" is chosen with one click.
+    const auto popup = openClosedRowPopup(app, window);
+    ASSERT_NE(popup, 0u) << app.visibleWindowNames().joinIntoString(", ");
+    clickAt(test::windowBounds(popup).getPosition() + leftClickButton);
+    ASSERT_TRUE(
+        test::waitUntil([&] { return test::windowName(window) == "Korvana - untitled *"; }, 10000))
+        << test::windowName(window);
+    ASSERT_TRUE(test::waitUntil([&] { return !sameImage(unbound, closedRowText(window)); }, 10000));
+    const auto bound = closedRowText(window);
+
+    // Ctrl+Z: the row is as it was. The document still counts as changed (an undo
+    // is a change too: quitting still asks).
+    test::pressKeys(window, "ctrl+z");
+    EXPECT_TRUE(test::waitUntil([&] { return sameImage(unbound, closedRowText(window)); }, 10000));
+    EXPECT_EQ(test::windowName(window), "Korvana - untitled *");
+
+    // Ctrl+Shift+Z: the click is back.
+    test::pressKeys(window, "ctrl+shift+z");
+    EXPECT_TRUE(test::waitUntil([&] { return sameImage(bound, closedRowText(window)); }, 10000));
+    EXPECT_EQ(test::windowName(window), "Korvana - untitled *");
+
+    // Saved, the document holds what the user ended with.
+    const auto profile = documents().getChildFile("clicks.kvn");
+    saveAs(app, window, profile);
+    EXPECT_TRUE(
+        test::waitUntil([&] { return test::windowName(window) == "Korvana - clicks"; }, 10000))
+        << test::windowName(window);
+    const auto binding = savedBinding(profile);
+    EXPECT_EQ(binding.action, ActionKind::leftClick);
+    EXPECT_EQ(binding.modifierFlags.getRawFlags() & ModifierFlag::keyboardMask, 0);
+
+    test::pressKeys(window, "ctrl+q");
+    EXPECT_EQ(app.waitForExit(15000), 0) << app.getErrorOutput();
+}
+
+} // namespace korvana
