@@ -135,69 +135,11 @@ TEST_F(GestureMappingScreenshotTest, MainWindowWithABoundDocument)
         test::saveScreenshot(renderMainComponent(document, 2.0f, lit), "mapping-editor-en-2x.png"));
 }
 
-/** Korean words for the editor's texts, long ones included, so that the picture
-    shows how the layout copes with them before the real table exists. */
-const char* const koreanSample = R"(language: Korean
-"Trigger Mode" = "트리거 모드"
-"Steering Mode" = "스티어링 모드"
-"... stabilizing ..." = "... 안정화 중 ..."
-"1 Finger" = "손가락 1개"
-"2 Fingers" = "손가락 2개"
-"+ Fingers" = "손가락 3개+"
-"Swipe Up" = "위로 스와이프"
-"Swipe Down" = "아래로 스와이프"
-"Swipe Left" = "왼쪽 스와이프"
-"Swipe Right" = "오른쪽 스와이프"
-"Circle Left" = "왼쪽 원"
-"Circle Right" = "오른쪽 원"
-"Incline" = "기울기"
-"closed" = "주먹"
-"Upward" = "위로"
-"Downward" = "아래로"
-"Inward" = "안쪽"
-"Outward" = "바깥쪽"
-"Leftward" = "왼쪽"
-"Rightward" = "오른쪽"
-"Forward" = "앞으로"
-"Backward" = "뒤로"
-"Speed/Rest" = "속도/정지"
-"Rapid" = "빠른"
-"Multi Taps" = "멀티 탭"
-"Move" = "이동"
-"Like" = "방식"
-"Mouse" = "마우스"
-"Gamepad" = "게임패드"
-"Finger" = "손가락"
-"Tap" = "탭"
-"Thumb" = "엄지"
-"Lift" = "들기"
-"Hand" = "손"
-"Opened" = "펼침"
-"Closed" = "쥠"
-"Flat" = "수평"
-"Switch Mode" = "모드 전환"
-"Left Click" = "왼쪽 클릭"
-"Right Click" = "오른쪽 클릭"
-"Scroll Up" = "위로 스크롤"
-"Scroll Down" = "아래로 스크롤"
-"Media Rewind" = "미디어 되감기"
-"Media Fast Forward" = "미디어 빨리 감기"
-"Volume Quieter" = "볼륨 작게"
-"Volume Louder" = "볼륨 크게"
-"Mouse Move Up" = "마우스 위로 이동"
-"Mouse Move Down" = "마우스 아래로 이동"
-"Mouse Move Left" = "마우스 왼쪽으로 이동"
-"Mouse Move Right" = "마우스 오른쪽으로 이동"
-"Media Play" = "미디어 재생"
-"Sleep/Wake" = "잠자기/깨우기"
-"System Lock" = "시스템 잠금"
-"Mission Control" = "미션 컨트롤"
-)";
-
 TEST_F(GestureMappingScreenshotTest, MainWindowWithTheKoreanLookAndFeel)
 {
-    juce::LocalisedStrings::setCurrentMappings(
-        new juce::LocalisedStrings(juce::String::fromUTF8(koreanSample), false));
+    const juce::File table(KORVANA_TRANSLATIONS_DIR "/korvana_trans_ko.txt");
+    ASSERT_TRUE(table.existsAsFile());
+    juce::LocalisedStrings::setCurrentMappings(new juce::LocalisedStrings(table, false));
     KorvanaLookAndFeel lookAndFeel(true);
     juce::LookAndFeel::setDefaultLookAndFeel(&lookAndFeel);
     KorvanaDocument document("untitled");

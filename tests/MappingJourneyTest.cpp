@@ -8,7 +8,9 @@
 #include "ScreenCapture.h"
 #include "TestDisplay.h"
 
+#include "document/DocumentConfig.h"
 #include "document/DocumentReader.h"
+#include "document/DocumentWriter.h"
 #include "document/KorvanaDocument.h"
 
 #include <gtest/gtest.h>
@@ -76,7 +78,8 @@ protected:
 
     /** Clicks the right hand's "Closed" row until the action popup is there (a click
         made while the program is busy can be lost); its window, or 0. */
-    static unsigned long openClosedRowPopup(KorvanaProcess& app, unsigned long window)
+    static unsigned long openClosedRowPopup(KorvanaProcess& app, unsigned long window,
+                                            const juce::String& popupName = "select an action")
     {
         const auto centre = closedRowButton.getCentre() + test::windowBounds(window).getPosition();
         const auto end = juce::Time::getMillisecondCounter() + 20000;
@@ -84,7 +87,7 @@ protected:
         {
             test::xdotool({"windowactivate", "--sync", juce::String((juce::int64)window)});
             clickAt(centre);
-            if (const auto popup = app.waitForWindow("^select an action$", 3000))
+            if (const auto popup = app.waitForWindow("^" + popupName + "$", 3000))
                 return popup;
         }
         return 0;
@@ -325,5 +328,161 @@ TEST_F(MappingJourneyTest, AnEditIsUndoneAndRedoneFromTheKeyboard)
     test::pressKeys(window, "ctrl+q");
     EXPECT_EQ(app.waitForExit(15000), 0) << app.getErrorOutput();
 }
+
+} // namespace korvana
+
+namespace korvana
+{
+namespace
+{
+/** The real program's windows in English and with the Korean interface (chosen in
+    the settings, as the preferences panel stores it), saved for looking at. */
+class WindowScreenshotJourney : public MappingJourneyTest,
+                                public ::testing::WithParamInterface<bool>
+{
+protected:
+    /** A racing profile: keys, clicks and media on both hands, the right hand
+        steering. */
+    juce::File writeRacingProfile()
+    {
+        std::map<GestureCode, GestureConfig> bindings;
+        const auto bind = [&](GestureCode code, ActionKind kind, int mods = 0, int key = -1,
+                              const juce::String& path = {}, const juce::String& description = {})
+        {
+            bindings[code] =
+                GestureConfig(code, kind, juce::ModifierKeys(mods), key, 0, path, description);
+        };
+        using juce::ModifierKeys;
+        bind(0x1711, ActionKind::keyPress, ModifierKeys::ctrlModifier, 'C');
+        bind(0x1721, ActionKind::keyPress, ModifierKeys::ctrlModifier, 'V');
+        bind(0x2711, ActionKind::scrollUp);
+        bind(0x2721, ActionKind::scrollDown, ModifierKeys::shiftModifier);
+        bind(0x1831, ActionKind::volumeQuieter);
+        bind(0x1841, ActionKind::volumeLouder);
+        bind(0x311, ActionKind::mouseMoveUp);
+        bind(0x321, ActionKind::mouseMoveDown);
+        bind(0x30411, ActionKind::leftClick);
+        bind(0x901, ActionKind::leftClick, 0, -1, {}, "Select");
+        bind(0xB01, ActionKind::rightClick);
+        bind(0x1712, ActionKind::keyPress, 0, 'W');
+        bind(0x1722, ActionKind::keyPress, 0, 'S');
+        bind(0x332, ActionKind::keyPress, 0, 'A', {}, "Steer Left");
+        bind(0x342, ActionKind::keyPress, 0, 'D', {}, "Steer Right");
+        bind(0x352, ActionKind::keyPress, 0, 'W', {}, "Accelerate");
+        bind(0x362, ActionKind::keyPress, 0, 'S', {}, "Brake");
+        bind(0x30422, ActionKind::keyPress, ModifierKeys::ctrlModifier, ' ');
+        bind(0x30412, ActionKind::modifiersOnly, ModifierKeys::shiftModifier);
+        bind(0x902, ActionKind::mediaPlay);
+        bind(0x30532, ActionKind::sleepWake);
+        const auto file = documents().getChildFile("racing.kvn");
+        EXPECT_TRUE(DocumentWriter::write(DocumentConfig()
+                                              .withName("Racing Night")
+                                              .withRightDefaultToTriggerMode(false)
+                                              .withRightZaxisSpeed(72),
+                                          bindings, file)
+                        .wasOk());
+        return file;
+    }
+
+    /** Edit > Preferences..., reached from the first menu with the arrow keys so
+        that it works whatever the menus are called; its window, or 0. */
+    static unsigned long openPreferences(KorvanaProcess& app, unsigned long window,
+                                         const juce::String& name)
+    {
+        const auto bounds = test::windowBounds(window);
+        for (int attempt = 0; attempt < 4; ++attempt)
+        {
+            test::xdotool({"windowactivate", "--sync", juce::String((juce::int64)window)});
+            clickAt({bounds.getX() + 20, bounds.getY() + 10});
+            if (app.waitForWindow("^menu$", 5000) == 0)
+                continue;
+            test::xdotool({"key", "Right"});
+            juce::Thread::sleep(500); // the next menu opens in place of the first
+            test::xdotool({"key", "Up", "Return"});
+            if (const auto found = app.waitForWindow("^" + name + "$", 5000))
+                return found;
+            test::xdotool({"key", "Escape", "Escape"});
+        }
+        return 0;
+    }
+
+    /** Escape closes a dialog or the popup: back to the main window alone. */
+    static bool closeWithEscape(KorvanaProcess& app, unsigned long dialog)
+    {
+        test::pressKeys(dialog, "Escape");
+        return test::waitUntil([&] { return app.visibleWindowNames().size() == 1; }, 10000);
+    }
+};
+} // namespace
+
+TEST_P(WindowScreenshotJourney, MainWindowPopupAndPanels)
+{
+    const bool korean = GetParam();
+    const juce::String suffix = korean ? "-ko" : "-en";
+    // The language the preferences panel stores; it counts from the next start.
+    const auto translated = [&](const char* english, const char* hangul)
+    { return juce::String::fromUTF8(korean ? hangul : english); };
+
+    const auto profile = writeRacingProfile();
+    // The pointer rests away from the window (the menu bar lights the item under it).
+    test::xdotool({"mousemove", "1270", "1010"});
+    LoopbackTrackingServer service;
+    juce::StringPairArray settings;
+    settings.set("firstLaunch", "0");
+    settings.set("trackingServiceAddress", service.getAddress());
+    if (korean)
+        settings.set("selectedGuiLanguage", "Korean");
+    home.writeSettings(settings);
+
+    KorvanaProcess app(home, {profile.getFullPathName()});
+    const auto window = app.waitForWindow("^Korvana - racing$");
+    ASSERT_NE(window, 0u) << app.getErrorOutput();
+    ASSERT_TRUE(waitUntilStarted()) << app.getErrorOutput();
+
+    // A controller is connected (the red banner goes), no hand above it yet.
+    service.send(LoopbackTrackingServer::versionMessage());
+    service.send(LoopbackTrackingServer::deviceEvent(true, true));
+    const auto bounds = test::windowBounds(window);
+    const auto belowMenu = juce::Rectangle<int>(bounds.getX() + 4, bounds.getY() + 24 + 13, 1, 1);
+    EXPECT_TRUE(test::waitUntil(
+        [&]
+        {
+            const auto colour = test::captureScreen(belowMenu).getPixelAt(0, 0);
+            return !(colour.getRed() > 120 && colour.getGreen() < 60 && colour.getBlue() < 60);
+        },
+        10000));
+    test::xdotool(juce::StringArray{"mousemove", juce::String(bounds.getRight() - 2),
+                                    juce::String(bounds.getBottom() - 2)});
+    juce::Thread::sleep(300); // the menu bar's hover gone
+    EXPECT_TRUE(test::saveScreenshot("window-main" + suffix, bounds));
+
+    const auto popup = openClosedRowPopup(app, window, translated("select an action", "동작 선택"));
+    ASSERT_NE(popup, 0u) << app.visibleWindowNames().joinIntoString(", ");
+    juce::Thread::sleep(300);
+    EXPECT_TRUE(test::saveScreenshot("window-action-popup" + suffix, test::windowBounds(popup)));
+    ASSERT_TRUE(closeWithEscape(app, popup)) << app.visibleWindowNames().joinIntoString(", ");
+
+    const auto documentSettings = app.pressKeysForWindow(
+        window, "ctrl+comma", "^" + translated("Document Settings", "문서 설정") + "$");
+    ASSERT_NE(documentSettings, 0u) << app.visibleWindowNames().joinIntoString(", ");
+    juce::Thread::sleep(300);
+    EXPECT_TRUE(test::saveScreenshot("window-document-settings" + suffix,
+                                     test::windowBounds(documentSettings)));
+    ASSERT_TRUE(closeWithEscape(app, documentSettings));
+
+    const auto preferences = openPreferences(app, window, translated("Preferences", "환경설정"));
+    ASSERT_NE(preferences, 0u) << app.visibleWindowNames().joinIntoString(", ");
+    juce::Thread::sleep(300);
+    EXPECT_TRUE(
+        test::saveScreenshot("window-preferences" + suffix, test::windowBounds(preferences)));
+    ASSERT_TRUE(closeWithEscape(app, preferences));
+
+    test::pressKeys(window, "ctrl+q");
+    EXPECT_EQ(app.waitForExit(15000), 0) << app.getErrorOutput();
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, WindowScreenshotJourney, ::testing::Values(false, true),
+                         [](const auto& language)
+                         { return language.param ? "Korean" : "English"; });
 
 } // namespace korvana
