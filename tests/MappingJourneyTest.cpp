@@ -66,6 +66,8 @@ protected:
             GTEST_SKIP() << "needs xdotool";
         ASSERT_TRUE(KorvanaProcess::executable().existsAsFile());
         documents().createDirectory();
+        // The pointer rests away from the window: what lies under it lights up.
+        test::xdotool({"mousemove", "1270", "1010"});
     }
 
     /** The inside of the right hand's "Closed" button as another client sees it
@@ -74,6 +76,35 @@ protected:
     {
         const auto origin = test::windowBounds(window).getPosition();
         return test::captureScreen(closedRowButton.reduced(4, 3) + origin);
+    }
+
+    /** The row's text once the window has painted it and it holds still: two
+        captures a moment apart agree and show the button's light letters. */
+    static juce::Image settledRowText(unsigned long window)
+    {
+        juce::Image settled;
+        test::waitUntil(
+            [&]
+            {
+                const auto first = closedRowText(window);
+                juce::Thread::sleep(150);
+                const auto second = closedRowText(window);
+                if (!sameImage(first, second) || !hasLightPixels(second))
+                    return false;
+                settled = second;
+                return true;
+            },
+            10000);
+        return settled;
+    }
+
+    static bool hasLightPixels(const juce::Image& image)
+    {
+        for (int y = 0; y < image.getHeight(); ++y)
+            for (int x = 0; x < image.getWidth(); ++x)
+                if (image.getPixelAt(x, y).getBrightness() > 0.8f)
+                    return true;
+        return false;
     }
 
     /** Clicks the right hand's "Closed" row until the action popup is there (a click
@@ -171,7 +202,7 @@ TEST_F(MappingJourneyTest, TheClosedHandBoundToCtrlSpaceInTheWindowPressesItFrom
         const auto window = app.waitForWindow("^Korvana - untitled$");
         ASSERT_NE(window, 0u) << app.getErrorOutput();
         ASSERT_TRUE(waitUntilStarted()) << app.getErrorOutput();
-        const auto unbound = closedRowText(window);
+        const auto unbound = settledRowText(window);
 
         // The right hand starts in trigger mode; the hand's "Closed" row is the
         // closed hand of steering mode, which its label makes the hand's mode.
@@ -292,7 +323,7 @@ TEST_F(MappingJourneyTest, AnEditIsUndoneAndRedoneFromTheKeyboard)
     const auto window = app.waitForWindow("^Korvana - untitled$");
     ASSERT_NE(window, 0u) << app.getErrorOutput();
     ASSERT_TRUE(waitUntilStarted()) << app.getErrorOutput();
-    const auto unbound = closedRowText(window);
+    const auto unbound = settledRowText(window);
 
     // "Left" under "Mouse Click" is chosen with one click.
     const auto popup = openClosedRowPopup(app, window);
@@ -302,7 +333,7 @@ TEST_F(MappingJourneyTest, AnEditIsUndoneAndRedoneFromTheKeyboard)
         test::waitUntil([&] { return test::windowName(window) == "Korvana - untitled *"; }, 10000))
         << test::windowName(window);
     ASSERT_TRUE(test::waitUntil([&] { return !sameImage(unbound, closedRowText(window)); }, 10000));
-    const auto bound = closedRowText(window);
+    const auto bound = settledRowText(window);
 
     // Ctrl+Z: the row is as it was. The document still counts as changed (an undo
     // is a change too: quitting still asks).
@@ -424,8 +455,6 @@ TEST_P(WindowScreenshotJourney, MainWindowPopupAndPanels)
     { return juce::String::fromUTF8(korean ? hangul : english); };
 
     const auto profile = writeRacingProfile();
-    // The pointer rests away from the window (the menu bar lights the item under it).
-    test::xdotool({"mousemove", "1270", "1010"});
     LoopbackTrackingServer service;
     juce::StringPairArray settings;
     settings.set("firstLaunch", "0");
