@@ -330,6 +330,38 @@ TEST(GestureRecogniserTest, AHelixIsACircleButAPathBentOutOfItsPlaneIsNot)
     }
 }
 
+TEST(GestureRecogniserTest, AHookThatJustReachesTheArcIsNoCircleUnlessTheTipGoesOnRound)
+{
+    // The tip sweeps an arc of radius 6 mm at three turns a second, just past
+    // MinArc (0.75 turns), and then leaves at 150 mm/s: straight away from the
+    // centre (the turn at the end of a stroke), or on round the circle.
+    struct Case
+    {
+        const char* name;
+        float arcTurns;
+        bool goesOnRound;
+        int circles;
+    };
+    for (const Case c :
+         {Case{"hook leaving the centre", 0.76f, false, 0}, Case{"going on round", 0.76f, true, 1}})
+    {
+        SCOPED_TRACE(c.name);
+        GestureRecogniser recogniser;
+        const float radius = 6.0f, rate = 3.0f, arcTime = c.arcTurns / rate;
+        const auto path = [&](float t)
+        {
+            const float s = std::clamp(t - 0.3f, 0.0f, c.goesOnRound ? 0.4f : arcTime);
+            const float a = -0.5f * pi + 2.0f * pi * rate * s;
+            const Vector centre{0.0f, 200.0f + radius, -70.0f}, radial{std::cos(a), std::sin(a), 0};
+            const float away = c.goesOnRound ? 0.0f : std::clamp(t - 0.3f - arcTime, 0.0f, 0.25f);
+            return centre + radial * (radius + away * 150.0f);
+        };
+        const auto gestures = replay(recogniser, 1.0f, path);
+        EXPECT_EQ(count(gestures, Gesture::TYPE_CIRCLE, Gesture::STATE_START), c.circles);
+        EXPECT_EQ(count(gestures, Gesture::TYPE_CIRCLE, Gesture::STATE_STOP), c.circles);
+    }
+}
+
 TEST(GestureRecogniserTest, CurledFingersAndTurningHandsDrawNoCircles)
 {
     const auto circle = [](float t)

@@ -66,7 +66,7 @@ void CircleDetector::reset() noexcept
 {
     next = count = 0;
     lengthAtSearch = 0.0;
-    active = false;
+    active = confirmed = false;
     turns = 0.0f;
     reported = {};
 }
@@ -194,14 +194,17 @@ CircleDetector::Phase CircleDetector::search(std::int64_t now, float minRadius,
         if (fit.sweep < minArc || fit.radius < minRadius)
             return Phase::none;
 
+        // The arc is complete, but it is a circle only if the tip goes on round;
+        // one that leaves or turns back right here drew a hook (the turn at the
+        // end of a stroke), and nothing is reported.
         active = true;
+        confirmed = false;
         circle = fit;
         turns = grownTo = fit.sweep / twoPi;
         startRadius = fit.radius;
         arcStartTime = back(age).time;
         lastGrowth = now;
-        reported = {fit.normal, fit.center, fit.radius, turns, now};
-        return Phase::start;
+        return Phase::none;
     }
     return Phase::none;
 }
@@ -232,31 +235,38 @@ CircleDetector::Phase CircleDetector::follow(std::int64_t now, Vector tip, float
             fit.radius >= startRadius / maxRadiusChange &&
             fit.radius <= startRadius * maxRadiusChange)
             circle = fit;
+        if (!confirmed)
+        {
+            confirmed = true;
+            reported = {circle.normal, circle.center, circle.radius, grownTo, now};
+            return Phase::start;
+        }
         reported = {circle.normal, circle.center, circle.radius, grownTo, reported.startTime};
         return Phase::update;
     }
     if (elapsed(lastGrowth, now) > stopAfter)
         return end();
-    return Phase::update;
+    return confirmed ? Phase::update : Phase::none;
 }
 
 CircleDetector::Phase CircleDetector::end() noexcept
 {
-    const bool wasActive = active;
-    active = false;
+    const bool wasReported = active && confirmed;
+    active = confirmed = false;
     // The service reports a finished circle as one full turn.
     reported.progress = 1.0f;
     // A new circle needs an arc of its own.
     next = count = 0;
     lengthAtSearch = 0.0;
-    return wasActive ? Phase::stop : Phase::none;
+    return wasReported ? Phase::stop : Phase::none;
 }
 
 CircleDetector::Phase CircleDetector::step(const Sample& sample, float minRadius,
                                            float minArc) noexcept
 {
+    // A repeated or out-of-order sample changes nothing.
     if (!sample.tip.isValid() || (count > 0 && sample.time <= back(0).time))
-        return active ? Phase::update : Phase::none; // a repeated or out-of-order sample
+        return active && confirmed ? Phase::update : Phase::none;
     if (!sample.extended)
         return end();
 

@@ -13,10 +13,11 @@ namespace Leap
 /** Follows one pointable's circling. The tip's recent path is searched for an
     arc that a circle fits well: the plane and a least-squares circle are fitted
     to it and the angle swept around the centre is measured. Once that angle
-    reaches MinArc on a circle of at least MinRadius, a circle starts; it grows
-    as long as the tip goes on round the centre and stops a short while after it
-    no longer does. A curled finger, or a hand that turned as a whole while the
-    tip swept its arc, draws no circle. */
+    reaches MinArc on a circle of at least MinRadius and the tip goes on round,
+    a circle starts; it grows as long as the tip goes on round the centre and
+    stops a short while after it no longer does. An arc after which the tip
+    leaves or turns back at once is a hook, not a circle. A curled finger, or a
+    hand that turned as a whole while the tip swept its arc, draws no circle. */
 class CircleDetector
 {
 public:
@@ -45,6 +46,8 @@ public:
 
     Phase step(const Sample& sample, float minRadius, float minArc) noexcept;
 
+    /** True from the moment an arc is complete, also while it waits for the tip
+        to go on round before it is reported. */
     bool isActive() const noexcept { return active; }
     /** Unit normal by the right-hand rule: along the finger for clockwise turning
         as the user sees it. */
@@ -98,6 +101,8 @@ private:
     bool skipSearch = false;
 
     bool active = false;
+    /** The tip went on round after the arc was complete: the circle is reported. */
+    bool confirmed = false;
     CircleFit circle;
     float turns = 0.0f, grownTo = 0.0f, startRadius = 0.0f;
     std::int64_t arcStartTime = 0, lastGrowth = 0;
