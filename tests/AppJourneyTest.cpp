@@ -2,10 +2,8 @@
 // test's X display, typed at with xdotool, and watched through what another X client
 // sees.
 
-#include "KorvanaProcess.h"
-#include "LoopbackTrackingServer.h"
+#include "ProgramJourneyTest.h"
 #include "ScreenCapture.h"
-#include "TestDisplay.h"
 
 #include "document/DocumentConfig.h"
 #include "document/DocumentWriter.h"
@@ -22,22 +20,12 @@ namespace
 using test::KorvanaProcess;
 using test::TestHome;
 
-const std::string recordingsDir = KORVANA_RECORDINGS_DIR;
 constexpr GestureCode rightHandClosed = 0x10422;
 constexpr GestureCode leftHandClosed = 0x10421;
 
-class AppJourneyTest : public ::testing::Test
+class AppJourneyTest : public test::ProgramJourneyTest
 {
 protected:
-    void SetUp() override
-    {
-        if (!test::hasTestDisplay())
-            GTEST_SKIP() << "needs an X display";
-        if (test::xdotool({"version"}).isEmpty())
-            GTEST_SKIP() << "needs xdotool";
-        ASSERT_TRUE(KorvanaProcess::executable().existsAsFile());
-    }
-
     /** A profile that presses the key while the right hand is closed. */
     juce::File writeProfile(const juce::String& name, int nativeCode)
     {
@@ -48,25 +36,6 @@ protected:
         const auto file = home.root.getChildFile(name + ".kvn");
         EXPECT_TRUE(DocumentWriter::write(DocumentConfig(), bindings, file).wasOk());
         return file;
-    }
-
-    /** The program has finished starting once it listens for a second start. */
-    bool waitUntilStarted(int timeoutMs = 15000)
-    {
-        const auto socket = home.runtime.getChildFile("korvana/instance");
-        return test::waitUntil(
-            [&] { return access(socket.getFullPathName().toRawUTF8(), F_OK) == 0; }, timeoutMs);
-    }
-
-    /** The red banner across the top of the editor (under the menu bar). */
-    static bool bannerShows(unsigned long window)
-    {
-        const auto bounds = test::windowBounds(window);
-        const auto pixel = test::captureScreen({bounds.getX() + 4, bounds.getY() + 24 + 13, 1, 1});
-        if (!pixel.isValid())
-            return false;
-        const auto colour = pixel.getPixelAt(0, 0);
-        return colour.getRed() > 120 && colour.getGreen() < 60 && colour.getBlue() < 60;
     }
 
     /** The action kind bound to the code in a saved document, or -1. */
@@ -81,13 +50,6 @@ protected:
                     return gesture->getIntAttribute("action");
         return -1;
     }
-
-    static std::vector<LoopbackTrackingServer::RecordedFrame> grab()
-    {
-        return LoopbackTrackingServer::loadRecording(recordingsDir + "/grab.json");
-    }
-
-    TestHome home;
 };
 } // namespace
 

@@ -3,10 +3,7 @@
 // save dialog, and the binding then works from the hand; undo and redo from the
 // keyboard. Checked through what another X client sees.
 
-#include "KorvanaProcess.h"
-#include "LoopbackTrackingServer.h"
-#include "ScreenCapture.h"
-#include "TestDisplay.h"
+#include "ProgramJourneyTest.h"
 
 #include "document/DocumentConfig.h"
 #include "document/DocumentReader.h"
@@ -38,12 +35,6 @@ const juce::Rectangle<int> rightSteeringLabel{664, 24 + 68, 288, 24};
 const juce::Point<int> keyPressButton{6 + 126 + 61, 30 + 125 + 12};
 const juce::Point<int> leftClickButton{6 + 126 + 40, 30 + 181 + 12};
 
-void clickAt(juce::Point<int> point)
-{
-    test::xdotool(
-        juce::StringArray{"mousemove", juce::String(point.x), juce::String(point.y), "click", "1"});
-}
-
 bool sameImage(const juce::Image& a, const juce::Image& b)
 {
     if (!a.isValid() || !b.isValid() || a.getBounds() != b.getBounds())
@@ -55,16 +46,14 @@ bool sameImage(const juce::Image& a, const juce::Image& b)
     return true;
 }
 
-class MappingJourneyTest : public ::testing::Test
+class MappingJourneyTest : public test::ProgramJourneyTest
 {
 protected:
     void SetUp() override
     {
-        if (!test::hasTestDisplay())
-            GTEST_SKIP() << "needs an X display";
-        if (test::xdotool({"version"}).isEmpty())
-            GTEST_SKIP() << "needs xdotool";
-        ASSERT_TRUE(KorvanaProcess::executable().existsAsFile());
+        test::ProgramJourneyTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         documents().createDirectory();
         // The pointer rests away from the window: what lies under it lights up.
         test::xdotool({"mousemove", "1270", "1010"});
@@ -171,22 +160,6 @@ protected:
         EXPECT_TRUE(DocumentReader::read(file, document).wasOk()) << file.getFullPathName();
         return document.getGestureConfig(rightHandClosed);
     }
-
-    static std::vector<LoopbackTrackingServer::RecordedFrame> grab()
-    {
-        return LoopbackTrackingServer::loadRecording(
-            juce::String(KORVANA_RECORDINGS_DIR).toStdString() + "/grab.json");
-    }
-
-    /** The program has finished starting once it listens for a second start. */
-    bool waitUntilStarted(int timeoutMs = 15000)
-    {
-        const auto socket = home.runtime.getChildFile("korvana/instance");
-        return test::waitUntil(
-            [&] { return access(socket.getFullPathName().toRawUTF8(), F_OK) == 0; }, timeoutMs);
-    }
-
-    TestHome home;
 };
 } // namespace
 
@@ -472,17 +445,8 @@ TEST_P(WindowScreenshotJourney, MainWindowPopupAndPanels)
     service.send(LoopbackTrackingServer::versionMessage());
     service.send(LoopbackTrackingServer::deviceEvent(true, true));
     const auto bounds = test::windowBounds(window);
-    const auto belowMenu = juce::Rectangle<int>(bounds.getX() + 4, bounds.getY() + 24 + 13, 1, 1);
-    EXPECT_TRUE(test::waitUntil(
-        [&]
-        {
-            const auto colour = test::captureScreen(belowMenu).getPixelAt(0, 0);
-            return !(colour.getRed() > 120 && colour.getGreen() < 60 && colour.getBlue() < 60);
-        },
-        10000));
-    test::xdotool(juce::StringArray{"mousemove", juce::String(bounds.getRight() - 2),
-                                    juce::String(bounds.getBottom() - 2)});
-    juce::Thread::sleep(300); // the menu bar's hover gone
+    EXPECT_TRUE(test::waitUntil([&] { return !bannerShows(window); }, 10000));
+    juce::Thread::sleep(300); // the whole banner's area repainted
     EXPECT_TRUE(test::saveScreenshot("window-main" + suffix, bounds));
 
     const auto popup = openClosedRowPopup(app, window, translated("select an action", "동작 선택"));

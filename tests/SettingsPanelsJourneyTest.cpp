@@ -1,9 +1,8 @@
 // The preferences and document settings dialogs in the real program: reached through
 // the menu and the keyboard, changing what they change, as a person uses them.
 
-#include "KorvanaProcess.h"
+#include "ProgramJourneyTest.h"
 #include "ScreenCapture.h"
-#include "TestDisplay.h"
 
 #include <gtest/gtest.h>
 
@@ -16,18 +15,9 @@ namespace
 using test::KorvanaProcess;
 using test::TestHome;
 
-class SettingsPanelsJourneyTest : public ::testing::Test
+class SettingsPanelsJourneyTest : public test::ProgramJourneyTest
 {
 protected:
-    void SetUp() override
-    {
-        if (!test::hasTestDisplay())
-            GTEST_SKIP() << "needs an X display";
-        if (test::xdotool({"version"}).isEmpty())
-            GTEST_SKIP() << "needs xdotool";
-        ASSERT_TRUE(KorvanaProcess::executable().existsAsFile());
-    }
-
     /** Whether the round tick box of the toggle at these bounds (inside the window
         area given) shows its dark tick: the middle of an empty box is all light. */
     static bool isTicked(juce::Rectangle<int> window, juce::Rectangle<int> toggle)
@@ -59,14 +49,6 @@ protected:
         test::xdotool({"key", "Up", "Return"});
         return app.waitForWindow("^Preferences$", 5000);
     }
-
-    static void clickAt(juce::Point<int> point)
-    {
-        test::xdotool(juce::StringArray{"mousemove", juce::String(point.x), juce::String(point.y),
-                                        "click", "1"});
-    }
-
-    TestHome home;
 };
 } // namespace
 

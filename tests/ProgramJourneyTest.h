@@ -1,0 +1,68 @@
+#pragma once
+
+// The base of the tests that run the real program as a person uses it: a home of its
+// own, the test's X display and xdotool.
+
+#include "KorvanaProcess.h"
+#include "LoopbackTrackingServer.h"
+#include "ScreenCapture.h"
+#include "TestDisplay.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+namespace korvana::test
+{
+
+class ProgramJourneyTest : public ::testing::Test
+{
+protected:
+    /** Skips without an X display or xdotool. */
+    void SetUp() override
+    {
+        if (!hasTestDisplay())
+            GTEST_SKIP() << "needs an X display";
+        if (xdotool({"version"}).isEmpty())
+            GTEST_SKIP() << "needs xdotool";
+        ASSERT_TRUE(KorvanaProcess::executable().existsAsFile());
+    }
+
+    /** The program has finished starting once it listens for a second start. */
+    bool waitUntilStarted(int timeoutMs = 15000) const
+    {
+        const auto socket = home.runtime.getChildFile("korvana/instance");
+        return waitUntil([&] { return access(socket.getFullPathName().toRawUTF8(), F_OK) == 0; },
+                         timeoutMs);
+    }
+
+    /** The recorded hand that opens and closes twice, on the right. */
+    static std::vector<LoopbackTrackingServer::RecordedFrame> grab()
+    {
+        return LoopbackTrackingServer::loadRecording(std::string(KORVANA_RECORDINGS_DIR) +
+                                                     "/grab.json");
+    }
+
+    /** Moves the pointer to the screen point and clicks there. */
+    static void clickAt(juce::Point<int> point)
+    {
+        xdotool(juce::StringArray{"mousemove", juce::String(point.x), juce::String(point.y),
+                                  "click", "1"});
+    }
+
+    /** Whether the red banner (no controller) runs across the top of the editor,
+        under the menu bar. */
+    static bool bannerShows(unsigned long window)
+    {
+        const auto bounds = windowBounds(window);
+        const auto pixel = captureScreen({bounds.getX() + 4, bounds.getY() + 24 + 13, 1, 1});
+        if (!pixel.isValid())
+            return false;
+        const auto colour = pixel.getPixelAt(0, 0);
+        return colour.getRed() > 120 && colour.getGreen() < 60 && colour.getBlue() < 60;
+    }
+
+    TestHome home;
+};
+
+} // namespace korvana::test
