@@ -81,8 +81,7 @@ TEST_F(AppJourneyTest, FirstStartShowsTheWindowWithTheBannerUntilFramesFlow)
     test::saveScreenshot("main-window-connected");
 
     // An unchanged document quits without a question.
-    test::pressKeys(window, "ctrl+q");
-    EXPECT_EQ(app.waitForExit(15000), 0) << app.getErrorOutput();
+    EXPECT_EQ(app.quitWithKeys(window), 0) << app.getErrorOutput();
 
     const auto saved = home.readSettings();
     EXPECT_EQ(saved["firstLaunch"], "0");
@@ -186,7 +185,7 @@ TEST_F(AppJourneyTest, EndingTheProgramWhileTheHandIsClosedReleasesTheKey)
             KorvanaProcess(home, {}).waitForExit(10000);
             const auto window = app.waitForWindow("^Korvana - ");
             ASSERT_NE(window, 0u);
-            test::pressKeys(window, "ctrl+q");
+            app.quitWithKeys(window);
         }
         EXPECT_EQ(app.waitForExit(15000), 0) << app.getErrorOutput();
         EXPECT_FALSE(observer.isKeyDown(keyA));
@@ -296,8 +295,7 @@ TEST_F(AppJourneyTest, AnUnreadableSettingsFileIsKeptAsideAndTheUserTold)
     test::pressKeys(warning, "Return");
     const auto window = app.waitForWindow("^Korvana - ");
     ASSERT_NE(window, 0u);
-    test::pressKeys(window, "ctrl+q");
-    EXPECT_EQ(app.waitForExit(15000), 0);
+    EXPECT_EQ(app.quitWithKeys(window), 0);
     EXPECT_NE(juce::XmlDocument::parse(home.settingsFile()), nullptr);
 }
 

@@ -204,6 +204,19 @@ juce::StringArray KorvanaProcess::visibleWindowNames()
     return names;
 }
 
+int KorvanaProcess::quitWithKeys(unsigned long window, const juce::String& keys, int timeoutMs)
+{
+    const auto end = juce::Time::getMillisecondCounter() + juce::uint32(timeoutMs);
+    for (;;)
+    {
+        pressKeys(window, keys);
+        const auto left = int(end - juce::Time::getMillisecondCounter());
+        const auto status = waitForExit(juce::jlimit(0, 4000, left));
+        if (status != -1 || juce::Time::getMillisecondCounter() >= end)
+            return status;
+    }
+}
+
 unsigned long KorvanaProcess::pressKeysForWindow(unsigned long window, const juce::String& keys,
                                                  const juce::String& namePattern, int timeoutMs)
 {

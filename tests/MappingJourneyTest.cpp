@@ -202,8 +202,7 @@ TEST_F(MappingJourneyTest, TheClosedHandBoundToCtrlSpaceInTheWindowPressesItFrom
         EXPECT_TRUE(
             test::waitUntil([&] { return test::windowName(window) == "Korvana - fist"; }, 10000))
             << test::windowName(window);
-        test::pressKeys(window, "ctrl+q");
-        EXPECT_EQ(app.waitForExit(15000), 0) << app.getErrorOutput();
+        EXPECT_EQ(app.quitWithKeys(window), 0) << app.getErrorOutput();
     }
 
     test::X11TestClient observer;
@@ -329,8 +328,7 @@ TEST_F(MappingJourneyTest, AnEditIsUndoneAndRedoneFromTheKeyboard)
     EXPECT_EQ(binding.action, ActionKind::leftClick);
     EXPECT_EQ(binding.modifierFlags.getRawFlags() & ModifierFlag::keyboardMask, 0);
 
-    test::pressKeys(window, "ctrl+q");
-    EXPECT_EQ(app.waitForExit(15000), 0) << app.getErrorOutput();
+    EXPECT_EQ(app.quitWithKeys(window), 0) << app.getErrorOutput();
 }
 
 } // namespace korvana
@@ -470,8 +468,7 @@ TEST_P(WindowScreenshotJourney, MainWindowPopupAndPanels)
         test::saveScreenshot("window-preferences" + suffix, test::windowBounds(preferences)));
     ASSERT_TRUE(closeWithEscape(app, preferences));
 
-    test::pressKeys(window, "ctrl+q");
-    EXPECT_EQ(app.waitForExit(15000), 0) << app.getErrorOutput();
+    EXPECT_EQ(app.quitWithKeys(window), 0) << app.getErrorOutput();
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, WindowScreenshotJourney, ::testing::Values(false, true),

@@ -93,8 +93,7 @@ TEST_F(SettingsPanelsJourneyTest, StoredHotKeyWorksFromStartAndPreferencesOpenFr
     EXPECT_TRUE(test::waitUntil([&] { return app.visibleWindowNames().size() == 1; }, 5000))
         << app.visibleWindowNames().joinIntoString(", ");
 
-    test::pressKeys(window, "ctrl+q");
-    EXPECT_EQ(app.waitForExit(15000), 0) << app.getErrorOutput();
+    EXPECT_EQ(app.quitWithKeys(window), 0) << app.getErrorOutput();
 }
 
 TEST_F(SettingsPanelsJourneyTest, AHotKeyChosenInThePreferencesWorksAtOnce)
