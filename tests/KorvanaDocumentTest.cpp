@@ -56,6 +56,23 @@ TEST_F(KorvanaDocumentTest, NewDocumentHoldsTheDefaultBindings)
     EXPECT_FALSE(document.hasChangedSinceSaved());
 }
 
+TEST_F(KorvanaDocumentTest, SavingStartsInAFolderThatExists)
+{
+    const auto home = juce::File::getSpecialLocation(juce::File::userHomeDirectory);
+    const auto missing = home.getChildFile("no such folder 9f1c").getChildFile("Racing Night");
+    ASSERT_FALSE(missing.getParentDirectory().exists());
+    const auto inHome = document.getSuggestedSaveAsFile(missing);
+    EXPECT_EQ(inHome.getParentDirectory(), home);
+    EXPECT_TRUE(inHome.getFileName().startsWith("Racing Night")) << inHome.getFileName();
+    EXPECT_TRUE(inHome.hasFileExtension(".kvn")) << inHome.getFullPathName();
+
+    const juce::TemporaryFile existing;
+    const auto folder = existing.getFile().getParentDirectory();
+    EXPECT_EQ(
+        document.getSuggestedSaveAsFile(folder.getChildFile("Racing Night")).getParentDirectory(),
+        folder);
+}
+
 TEST_F(KorvanaDocumentTest, MissingBindingReadsAsTheDefaultRecord)
 {
     EXPECT_EQ(document.getGestureConfig(0x999999), GestureConfig());

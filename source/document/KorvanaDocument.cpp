@@ -233,6 +233,15 @@ juce::File KorvanaDocument::getLastDocumentOpened()
     return host != nullptr ? host->getLastDocumentOpened() : juce::File();
 }
 
+juce::File KorvanaDocument::getSuggestedSaveAsFile(const juce::File& defaultFile)
+{
+    auto file = defaultFile;
+    if (!file.getParentDirectory().isDirectory())
+        file = juce::File::getSpecialLocation(juce::File::userHomeDirectory)
+                   .getChildFile(defaultFile.getFileName());
+    return juce::FileBasedDocument::getSuggestedSaveAsFile(file);
+}
+
 void KorvanaDocument::setLastDocumentOpened(const juce::File& file)
 {
     if (host != nullptr)

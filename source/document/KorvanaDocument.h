@@ -75,6 +75,10 @@ public:
     juce::Result saveDocument(const juce::File& file) override;
     juce::File getLastDocumentOpened() override;
     void setLastDocumentOpened(const juce::File& file) override;
+    /** Where the save dialog starts: JUCE's choice with the file type's extension,
+        or the same name in the home folder when its folder does not exist (a home
+        without a Documents folder would otherwise fail to save). */
+    juce::File getSuggestedSaveAsFile(const juce::File& defaultFile) override;
 
 private:
     friend class GestureConfigChangedAction;
