@@ -12,7 +12,7 @@ namespace
 {
 int signalPipe[2] = {-1, -1};
 
-extern "C" void requestTermination(int)
+void requestTermination(int)
 {
     const int savedErrno = errno;
     const char byte = 1;
