@@ -102,15 +102,12 @@ std::vector<std::shared_ptr<Leap::FrameData>> buildFrames(std::int64_t start)
     return frames;
 }
 
-void BM_FrameAnalysis(benchmark::State& state)
+/** Still frames until both hands are steering, with the queue delivered after each
+    frame when one is given; false when the hands did not get there. */
+bool steerBothHands(LeapHandler& handler, GestureQueue* queue = nullptr)
 {
-    GestureQueue queue;
-    queue.dispatch(); // reader idle
-    LeapHandler handler(queue);
     handler.applyDocumentConfig(
         DocumentConfig().withLeftDefaultToTriggerMode(false).withRightDefaultToTriggerMode(false));
-
-    // Still frames until both hands are steering.
     Leap::FrameBuilder still(1000000);
     still.hand(1, {-80.0f, 200.0f, 0.0f})
         .left()
@@ -119,9 +116,24 @@ void BM_FrameAnalysis(benchmark::State& state)
         .right()
         .fingers(4);
     for (int i = 0; i < 10; ++i)
+    {
         handler.analyseFrame(still.after(1000).build());
-    if (handler.getMode(1) != GestureMode::SteeringMode ||
-        handler.getMode(2) != GestureMode::SteeringMode)
+        if (queue != nullptr)
+        {
+            queue->flush();
+            queue->dispatch();
+        }
+    }
+    return handler.getMode(1) == GestureMode::SteeringMode &&
+           handler.getMode(2) == GestureMode::SteeringMode;
+}
+
+void BM_FrameAnalysis(benchmark::State& state)
+{
+    GestureQueue queue;
+    queue.dispatch(); // reader idle
+    LeapHandler handler(queue);
+    if (!steerBothHands(handler))
     {
         state.SkipWithError("the hands did not reach steering mode");
         return;
@@ -181,26 +193,16 @@ void BM_FrameAnalysisWithHighlights(benchmark::State& state)
     GestureQueue queue;
     queue.dispatch();
     LeapHandler handler(queue);
-    handler.applyDocumentConfig(
-        DocumentConfig().withLeftDefaultToTriggerMode(false).withRightDefaultToTriggerMode(false));
 
     GestureMappingComponent editor;
     editor.setHighlightsVisible(variant == 2);
     if (variant != 0)
         queue.addProcessor(&editor);
 
-    Leap::FrameBuilder still(1000000);
-    still.hand(1, {-80.0f, 200.0f, 0.0f})
-        .left()
-        .fingers(4)
-        .hand(2, {80.0f, 200.0f, 0.0f})
-        .right()
-        .fingers(4);
-    for (int i = 0; i < 10; ++i)
+    if (!steerBothHands(handler, &queue))
     {
-        handler.analyseFrame(still.after(1000).build());
-        queue.flush();
-        queue.dispatch();
+        state.SkipWithError("the hands did not reach steering mode");
+        return;
     }
 
     auto frames = buildFrames(2000000);

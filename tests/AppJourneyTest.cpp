@@ -97,10 +97,9 @@ TEST_F(AppJourneyTest, AProfileOnTheCommandLineTurnsTheClosedHandIntoAKey)
     const auto profile = writeProfile("closed", keyA);
 
     LoopbackTrackingServer service;
-    juce::StringPairArray settings;
+    auto settings = notFirstLaunch();
     settings.set("trackingServiceAddress", service.getAddress());
     settings.set("hideWindowAtStartup", "1"); // the observer keeps the keyboard focus
-    settings.set("firstLaunch", "0");
     home.writeSettings(settings);
 
     KorvanaProcess app(home, {profile.getFullPathName()});
@@ -145,10 +144,9 @@ TEST_F(AppJourneyTest, EndingTheProgramWhileTheHandIsClosedReleasesTheKey)
     const auto profile = writeProfile("closed", keyA);
 
     LoopbackTrackingServer service;
-    juce::StringPairArray settings;
+    auto settings = notFirstLaunch();
     settings.set("trackingServiceAddress", service.getAddress());
     settings.set("hideWindowAtStartup", "1");
-    settings.set("firstLaunch", "0");
     home.writeSettings(settings);
 
     // The service stops sending right after the first fist: the key stays down
@@ -196,8 +194,7 @@ TEST_F(AppJourneyTest, EndingTheProgramWhileTheHandIsClosedReleasesTheKey)
 TEST_F(AppJourneyTest, SavingAndTheQuestionBeforeQuitting)
 {
     const auto profile = writeProfile("racing", 38);
-    juce::StringPairArray settings;
-    settings.set("firstLaunch", "0");
+    auto settings = notFirstLaunch();
     home.writeSettings(settings);
 
     KorvanaProcess app(home, {profile.getFullPathName()});
@@ -249,8 +246,7 @@ TEST_F(AppJourneyTest, SavingAndTheQuestionBeforeQuitting)
 
 TEST_F(AppJourneyTest, ASecondStartHandsItsDocumentOverAndEnds)
 {
-    juce::StringPairArray settings;
-    settings.set("firstLaunch", "0");
+    auto settings = notFirstLaunch();
     home.writeSettings(settings);
     const auto other = writeProfile("other", 38);
 

@@ -10,6 +10,7 @@
 #include "editors/PopupDialogContentComponent.h"
 #include "editors/PopupDialogWindow.h"
 
+#include "GuiTestHelpers.h"
 #include "KorvanaProcess.h"
 #include "TestDisplay.h"
 
@@ -19,23 +20,8 @@ namespace korvana
 {
 namespace
 {
-void pump(int ms)
-{
-    juce::MessageManager::getInstance()->runDispatchLoopUntil(ms);
-}
-
-/** Pumps messages until the condition holds or the time is up. */
-bool pumpUntil(const std::function<bool()>& condition, int timeoutMs)
-{
-    const auto end = juce::Time::getMillisecondCounter() + juce::uint32(timeoutMs);
-    while (!condition())
-    {
-        if (juce::Time::getMillisecondCounter() > end)
-            return false;
-        pump(5);
-    }
-    return true;
-}
+using test::pump;
+using test::pumpUntil;
 
 juce::String screenX(const juce::Component& c)
 {

@@ -1,6 +1,7 @@
 #include "app/HelpBrowserComponent.h"
-#include "app/ResourceLocations.h"
+#include "GuiTestHelpers.h"
 #include "TestDisplay.h"
+#include "app/ResourceLocations.h"
 
 #include <gtest/gtest.h>
 
@@ -9,18 +10,9 @@ namespace korvana
 namespace
 {
 
-/** Runs the message loop until done() or the time is up. */
 bool runUntil(const std::function<bool()>& done, int timeoutMs = 15000)
 {
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32)timeoutMs;
-    for (;;)
-    {
-        if (done())
-            return true;
-        if (juce::Time::getMillisecondCounter() >= end)
-            return false;
-        juce::MessageManager::getInstance()->runDispatchLoopUntil(20);
-    }
+    return test::pumpUntil(done, timeoutMs);
 }
 
 class HelpBrowserComponentTest : public ::testing::Test

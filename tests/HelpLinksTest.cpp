@@ -2,6 +2,7 @@
 #include "app/CrossPromotionFeed.h"
 #include "app/ResourceLocations.h"
 
+#include "GuiTestHelpers.h"
 #include "LoopbackHttpServer.h"
 
 #include <gtest/gtest.h>
@@ -13,15 +14,7 @@ namespace
 
 bool runUntil(const std::function<bool()>& done, int timeoutMs = 10000)
 {
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32)timeoutMs;
-    for (;;)
-    {
-        if (done())
-            return true;
-        if (juce::Time::getMillisecondCounter() >= end)
-            return false;
-        juce::MessageManager::getInstance()->runDispatchLoopUntil(10);
-    }
+    return test::pumpUntil(done, timeoutMs);
 }
 
 /** Help links with a fake opener that appends each address it gets, one a line, to

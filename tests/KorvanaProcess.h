@@ -54,15 +54,15 @@ public:
     /** A visible top-level window of this program whose name matches the regular
         expression; 0 when none appeared in time. */
     unsigned long waitForWindow(const juce::String& namePattern, int timeoutMs = 10000);
-    /** Types the keys into the window until a window of this program whose name
-        matches the pattern appears (a key typed while the program is still busy
-        starting can be lost); for keys that only open something. 0 when none
-        appeared in time. */
     /** Types the keys (Ctrl+Q by default) into the window until the program ends,
         for a program that quits without asking; its exit status, or -1 when it
         still runs at the end. */
     int quitWithKeys(unsigned long window, const juce::String& keys = "ctrl+q",
                      int timeoutMs = 15000);
+    /** Types the keys into the window until a window of this program whose name
+        matches the pattern appears (a key typed while the program is still busy
+        starting can be lost); for keys that only open something. 0 when none
+        appeared in time. */
     unsigned long pressKeysForWindow(unsigned long window, const juce::String& keys,
                                      const juce::String& namePattern, int timeoutMs = 10000);
     /** The visible windows of this program, by name. */

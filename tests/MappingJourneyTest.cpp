@@ -167,8 +167,7 @@ TEST_F(MappingJourneyTest, TheClosedHandBoundToCtrlSpaceInTheWindowPressesItFrom
 {
     const auto profile = documents().getChildFile("fist.kvn");
     {
-        juce::StringPairArray settings;
-        settings.set("firstLaunch", "0");
+        auto settings = notFirstLaunch();
         home.writeSettings(settings);
 
         KorvanaProcess app(home, {});
@@ -225,10 +224,9 @@ TEST_F(MappingJourneyTest, TheClosedHandBoundToCtrlSpaceInTheWindowPressesItFrom
     // Started again on the saved document, with the hand closing twice in front of
     // the controller.
     LoopbackTrackingServer service;
-    juce::StringPairArray settings;
+    auto settings = notFirstLaunch();
     settings.set("trackingServiceAddress", service.getAddress());
     settings.set("hideWindowAtStartup", "1"); // the observer keeps the keyboard focus
-    settings.set("firstLaunch", "0");
     home.writeSettings(settings);
 
     KorvanaProcess app(home, {profile.getFullPathName()});
@@ -287,8 +285,7 @@ TEST_F(MappingJourneyTest, TheClosedHandBoundToCtrlSpaceInTheWindowPressesItFrom
 
 TEST_F(MappingJourneyTest, AnEditIsUndoneAndRedoneFromTheKeyboard)
 {
-    juce::StringPairArray settings;
-    settings.set("firstLaunch", "0");
+    auto settings = notFirstLaunch();
     home.writeSettings(settings);
 
     KorvanaProcess app(home, {});
@@ -427,8 +424,7 @@ TEST_P(WindowScreenshotJourney, MainWindowPopupAndPanels)
 
     const auto profile = writeRacingProfile();
     LoopbackTrackingServer service;
-    juce::StringPairArray settings;
-    settings.set("firstLaunch", "0");
+    auto settings = notFirstLaunch();
     settings.set("trackingServiceAddress", service.getAddress());
     if (korean)
         settings.set("selectedGuiLanguage", "Korean");

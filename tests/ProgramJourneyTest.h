@@ -36,6 +36,14 @@ protected:
                          timeoutMs);
     }
 
+    /** Settings of a program that has started before, so that it opens no help. */
+    static juce::StringPairArray notFirstLaunch()
+    {
+        juce::StringPairArray settings;
+        settings.set("firstLaunch", "0");
+        return settings;
+    }
+
     /** The recorded hand that opens and closes twice, on the right. */
     static std::vector<LoopbackTrackingServer::RecordedFrame> grab()
     {

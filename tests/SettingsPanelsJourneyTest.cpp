@@ -32,13 +32,6 @@ protected:
         return dark >= 4;
     }
 
-    static juce::StringPairArray notFirstLaunch()
-    {
-        juce::StringPairArray settings;
-        settings.set("firstLaunch", "0");
-        return settings;
-    }
-
     /** Edit > Preferences... (the menu's last item); the dialog's window, or 0. */
     static unsigned long openPreferences(KorvanaProcess& app, unsigned long mainWindow)
     {

@@ -3,6 +3,7 @@
 #include "app/SysTrayHost.h"
 
 #include "FakeStatusNotifierWatcher.h"
+#include "GuiTestHelpers.h"
 #include "LoopbackHttpServer.h"
 #include "PrivateSessionBus.h"
 
@@ -19,15 +20,7 @@ namespace
 
 bool runUntil(const std::function<bool()>& done, int timeoutMs = 10000)
 {
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32)timeoutMs;
-    for (;;)
-    {
-        if (done())
-            return true;
-        if (juce::Time::getMillisecondCounter() >= end)
-            return false;
-        juce::MessageManager::getInstance()->runDispatchLoopUntil(5);
-    }
+    return test::pumpUntil(done, timeoutMs);
 }
 
 /** Counts what the tray asks of the application; checks that it asks on the

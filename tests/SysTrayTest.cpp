@@ -5,6 +5,7 @@
 
 #include "FakeStatusNotifierWatcher.h"
 #include "FakeXEmbedTray.h"
+#include "GuiTestHelpers.h"
 #include "PrivateSessionBus.h"
 #include "TestDisplay.h"
 
@@ -21,15 +22,7 @@ namespace
 
 bool runUntil(const std::function<bool()>& done, int timeoutMs = 5000)
 {
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32)timeoutMs;
-    for (;;)
-    {
-        if (done())
-            return true;
-        if (juce::Time::getMillisecondCounter() >= end)
-            return false;
-        juce::MessageManager::getInstance()->runDispatchLoopUntil(10);
-    }
+    return test::pumpUntil(done, timeoutMs);
 }
 
 void runFor(int ms)
