@@ -186,7 +186,10 @@ BENCHMARK(BM_FrameAnalysis);
     the live highlights cost per frame. After every frame the message thread's part
     (the editor taking the changes and starting its animations) runs outside the
     timed stretch, as it would between two frames, so every post the highlights
-    make is paid for in full. */
+    make is paid for in full. messages_per_frame counts the messages handled between
+    frames (the highlights' posts among them). The three variants differ by less
+    than the machine's drift over a run: compare them with
+    --benchmark_repetitions=6 --benchmark_enable_random_interleaving=true. */
 void BM_FrameAnalysisWithHighlights(benchmark::State& state)
 {
     const auto variant = state.range(0);
@@ -211,6 +214,7 @@ void BM_FrameAnalysisWithHighlights(benchmark::State& state)
         ring.emplace_back(f);
 
     int index = 0;
+    long long messages = 0;
     for (auto _ : state)
     {
         handler.analyseFrame(ring[static_cast<std::size_t>(index)]);
@@ -220,6 +224,7 @@ void BM_FrameAnalysisWithHighlights(benchmark::State& state)
         state.PauseTiming();
         while (juce::dispatchNextMessageOnSystemQueue(true))
         {
+            ++messages;
         }
         if (++index == ringSize)
         {
@@ -229,6 +234,8 @@ void BM_FrameAnalysisWithHighlights(benchmark::State& state)
         }
         state.ResumeTiming();
     }
+    state.counters["messages_per_frame"] =
+        benchmark::Counter(double(messages), benchmark::Counter::kAvgIterations);
     queue.removeProcessor(&editor);
     handler.stop();
     juce::MessageManager::getInstance()->runDispatchLoopUntil(1);
