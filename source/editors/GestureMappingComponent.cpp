@@ -658,20 +658,27 @@ void GestureMappingComponent::paint(juce::Graphics& g)
     for (int hand = 1; hand <= numHands; ++hand)
         g.fillRoundedRectangle(Layout::panelFill(hand), 6.0f);
 
-    if (titleLabel.isBeingEdited())
+    // The title: white letters with a dark outline, whatever lies behind them. The
+    // outline reaches a little past the label.
+    if (titleLabel.isBeingEdited() || !g.clipRegionIntersects(titleLabel.getBounds().expanded(2)))
         return;
 
-    // The title: white letters with a dark outline, whatever lies behind them.
     const auto area = titleLabel.getBounds().toFloat();
-    juce::GlyphArrangement glyphs;
-    glyphs.addFittedText(titleLabel.getFont(), titleLabel.getText(), area.getX(), area.getY(),
-                         area.getWidth(), area.getHeight(), juce::Justification::centred, 1, 0.7f);
-    juce::Path title;
-    glyphs.createPath(title);
+    const auto text = titleLabel.getText();
+    if (text != titlePathText || area != titlePathArea || titlePath.isEmpty())
+    {
+        juce::GlyphArrangement glyphs;
+        glyphs.addFittedText(titleLabel.getFont(), text, area.getX(), area.getY(), area.getWidth(),
+                             area.getHeight(), juce::Justification::centred, 1, 0.7f);
+        titlePath.clear();
+        glyphs.createPath(titlePath);
+        titlePathText = text;
+        titlePathArea = area;
+    }
     g.setColour(juce::Colours::black.withAlpha(0.7f));
-    g.strokePath(title, juce::PathStrokeType(2.5f));
+    g.strokePath(titlePath, juce::PathStrokeType(2.5f));
     g.setColour(juce::Colours::white);
-    g.fillPath(title);
+    g.fillPath(titlePath);
 }
 
 void GestureMappingComponent::resized()

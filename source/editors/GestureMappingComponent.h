@@ -197,6 +197,12 @@ private:
     Services services;
 
     juce::Label titleLabel;
+    /** The title's letters as a path, and the text and area it was made for: rows
+        light up many times a second, and the title is only laid out again when it
+        changes. */
+    juce::Path titlePath;
+    juce::String titlePathText;
+    juce::Rectangle<float> titlePathArea;
     juce::GroupComponent panels[numHands];
     std::vector<std::unique_ptr<juce::Label>> labels; // headers, rows, bars, ...
     std::vector<std::unique_ptr<juce::TextButton>> buttons;
