@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace korvana
 {
 namespace
@@ -96,6 +98,33 @@ juce::Image renderMainComponent(KorvanaDocument& document, float scale,
     return image;
 }
 
+/** The labels in the component whose text would not show whole: a label squeezes
+    its text only so far, and past that cuts it off with an ellipsis. */
+juce::StringArray clippedLabels(juce::Component& root)
+{
+    juce::StringArray clipped;
+    std::function<void(juce::Component&)> visit = [&](juce::Component& c)
+    {
+        auto* label = dynamic_cast<juce::Label*>(&c);
+        if (label != nullptr && label->isVisible() && label->getText().isNotEmpty())
+        {
+            const auto font = label->getLookAndFeel().getLabelFont(*label);
+            const auto area = label->getBorderSize().subtractedFrom(label->getLocalBounds());
+            const int lines = juce::jmax(1, int(float(area.getHeight()) / font.getHeight()));
+            auto squeeze = label->getMinimumHorizontalScale();
+            if (squeeze <= 0.0f)
+                squeeze = juce::Font::getDefaultMinimumHorizontalScaleFactor();
+            if (font.getStringWidthFloat(label->getText()) * squeeze >
+                float(area.getWidth() * lines))
+                clipped.add(label->getText());
+        }
+        for (auto* child : c.getChildren())
+            visit(*child);
+    };
+    visit(root);
+    return clipped;
+}
+
 class GestureMappingScreenshotTest : public ::testing::Test
 {
 protected:
@@ -145,6 +174,33 @@ TEST_F(GestureMappingScreenshotTest, MainWindowWithTheKoreanLookAndFeel)
     KorvanaDocument document("untitled");
     bindExample(document);
     EXPECT_TRUE(test::saveScreenshot(renderMainComponent(document, 1.0f), "mapping-editor-ko.png"));
+}
+
+TEST_F(GestureMappingScreenshotTest, EveryLabelShowsItsWholeTextInEnglishAndKorean)
+{
+    const juce::File table(KORVANA_TRANSLATIONS_DIR "/korvana_trans_ko.txt");
+    ASSERT_TRUE(table.existsAsFile());
+    for (const bool korean : {false, true})
+    {
+        juce::LocalisedStrings::setCurrentMappings(korean ? new juce::LocalisedStrings(table, false)
+                                                          : nullptr);
+        KorvanaLookAndFeel lookAndFeel(korean);
+        juce::LookAndFeel::setDefaultLookAndFeel(&lookAndFeel);
+        {
+            KorvanaDocument document("untitled");
+            bindExample(document);
+            auto editor = std::make_unique<GestureMappingComponent>();
+            auto* mapping = editor.get();
+            MainComponent::Options options;
+            options.editor = std::move(editor);
+            options.editorListener = mapping;
+            MainComponent content(document, std::move(options));
+            EXPECT_TRUE(clippedLabels(content).isEmpty())
+                << (korean ? "Korean: " : "English: ")
+                << clippedLabels(content).joinIntoString(" | ");
+        }
+        juce::LookAndFeel::setDefaultLookAndFeel(nullptr);
+    }
 }
 
 TEST_F(GestureMappingScreenshotTest, Artwork)
