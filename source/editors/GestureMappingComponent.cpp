@@ -292,6 +292,10 @@ void GestureMappingComponent::buildRows(int hand)
         button->setBounds(Layout::forHand(Layout::buttonX(row.column), row.column, hand), row.y,
                           Layout::buttonWidth, Layout::buttonHeight);
         button->addListener(this);
+        // The bars behind the rows fade many times a second while the hands move,
+        // and every step repaints the buttons on top: they are kept as pictures and
+        // drawn again only when they change themselves.
+        button->setBufferedToImage(true);
         addAndMakeVisible(*button);
 
         const auto code = Layout::forHand(row.code, hand);
