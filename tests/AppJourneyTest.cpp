@@ -97,10 +97,7 @@ TEST_F(AppJourneyTest, AProfileOnTheCommandLineTurnsTheClosedHandIntoAKey)
     const auto profile = writeProfile("closed", keyA);
 
     LoopbackTrackingServer service;
-    auto settings = notFirstLaunch();
-    settings.set("trackingServiceAddress", service.getAddress());
-    settings.set("hideWindowAtStartup", "1"); // the observer keeps the keyboard focus
-    home.writeSettings(settings);
+    home.writeSettings(hiddenOnService(service));
 
     KorvanaProcess app(home, {profile.getFullPathName()});
     ASSERT_TRUE(waitUntilStarted()) << app.getErrorOutput();
@@ -144,10 +141,7 @@ TEST_F(AppJourneyTest, EndingTheProgramWhileTheHandIsClosedReleasesTheKey)
     const auto profile = writeProfile("closed", keyA);
 
     LoopbackTrackingServer service;
-    auto settings = notFirstLaunch();
-    settings.set("trackingServiceAddress", service.getAddress());
-    settings.set("hideWindowAtStartup", "1");
-    home.writeSettings(settings);
+    home.writeSettings(hiddenOnService(service));
 
     // The service stops sending right after the first fist: the key stays down
     // until the program ends.
@@ -194,8 +188,7 @@ TEST_F(AppJourneyTest, EndingTheProgramWhileTheHandIsClosedReleasesTheKey)
 TEST_F(AppJourneyTest, SavingAndTheQuestionBeforeQuitting)
 {
     const auto profile = writeProfile("racing", 38);
-    auto settings = notFirstLaunch();
-    home.writeSettings(settings);
+    home.writeSettings(notFirstLaunch());
 
     KorvanaProcess app(home, {profile.getFullPathName()});
     auto window = app.waitForWindow("^Korvana - racing$");
@@ -246,8 +239,7 @@ TEST_F(AppJourneyTest, SavingAndTheQuestionBeforeQuitting)
 
 TEST_F(AppJourneyTest, ASecondStartHandsItsDocumentOverAndEnds)
 {
-    auto settings = notFirstLaunch();
-    home.writeSettings(settings);
+    home.writeSettings(notFirstLaunch());
     const auto other = writeProfile("other", 38);
 
     KorvanaProcess first(home, {});

@@ -76,18 +76,24 @@ void bindExample(KorvanaDocument& document)
                                true);
 }
 
+/** The main window's content with the mapping editor, on the document. */
+std::unique_ptr<MainComponent> mainComponentFor(KorvanaDocument& document)
+{
+    auto editor = std::make_unique<GestureMappingComponent>();
+    MainComponent::Options options;
+    options.editorListener = editor.get();
+    options.editor = std::move(editor);
+    return std::make_unique<MainComponent>(document, std::move(options));
+}
+
 /** The main window's content with the editor, drawn at the given scale. */
 juce::Image renderMainComponent(KorvanaDocument& document, float scale,
                                 const std::function<void(GestureMappingComponent&)>& prepare = {})
 {
-    auto editor = std::make_unique<GestureMappingComponent>();
-    auto* mapping = editor.get();
-    MainComponent::Options options;
-    options.editor = std::move(editor);
-    options.editorListener = mapping;
-    MainComponent content(document, std::move(options));
+    const auto main = mainComponentFor(document);
+    auto& content = *main;
     if (prepare)
-        prepare(*mapping);
+        prepare(*dynamic_cast<GestureMappingComponent*>(content.getEditor()));
 
     juce::Image image(juce::Image::ARGB, juce::roundToInt(float(content.getWidth()) * scale),
                       juce::roundToInt(float(content.getHeight()) * scale), true);
@@ -189,15 +195,9 @@ TEST_F(GestureMappingScreenshotTest, EveryLabelShowsItsWholeTextInEnglishAndKore
         {
             KorvanaDocument document("untitled");
             bindExample(document);
-            auto editor = std::make_unique<GestureMappingComponent>();
-            auto* mapping = editor.get();
-            MainComponent::Options options;
-            options.editor = std::move(editor);
-            options.editorListener = mapping;
-            MainComponent content(document, std::move(options));
-            EXPECT_TRUE(clippedLabels(content).isEmpty())
-                << (korean ? "Korean: " : "English: ")
-                << clippedLabels(content).joinIntoString(" | ");
+            const auto clipped = clippedLabels(*mainComponentFor(document));
+            EXPECT_TRUE(clipped.isEmpty())
+                << (korean ? "Korean: " : "English: ") << clipped.joinIntoString(" | ");
         }
         juce::LookAndFeel::setDefaultLookAndFeel(nullptr);
     }

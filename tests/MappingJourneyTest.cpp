@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "TestScreenshots.h"
 #include "X11TestClient.h"
 
 namespace korvana
@@ -34,17 +35,6 @@ const juce::Rectangle<int> rightSteeringLabel{664, 24 + 68, 288, 24};
 /** Where the action panel's controls are in the popup: the panel sits at (6, 30). */
 const juce::Point<int> keyPressButton{6 + 126 + 61, 30 + 125 + 12};
 const juce::Point<int> leftClickButton{6 + 126 + 40, 30 + 181 + 12};
-
-bool sameImage(const juce::Image& a, const juce::Image& b)
-{
-    if (!a.isValid() || !b.isValid() || a.getBounds() != b.getBounds())
-        return false;
-    for (int y = 0; y < a.getHeight(); ++y)
-        for (int x = 0; x < a.getWidth(); ++x)
-            if (a.getPixelAt(x, y) != b.getPixelAt(x, y))
-                return false;
-    return true;
-}
 
 class MappingJourneyTest : public test::ProgramJourneyTest
 {
@@ -78,7 +68,7 @@ protected:
                 const auto first = closedRowText(window);
                 juce::Thread::sleep(150);
                 const auto second = closedRowText(window);
-                if (!sameImage(first, second) || !hasLightPixels(second))
+                if (!test::sameImage(first, second) || !hasLightPixels(second))
                     return false;
                 settled = second;
                 return true;
@@ -124,8 +114,8 @@ protected:
         for (int attempt = 0; attempt < 4; ++attempt)
         {
             clickAt(point);
-            if (test::waitUntil([&] { return !sameImage(before, test::captureScreen(around)); },
-                                4000))
+            if (test::waitUntil(
+                    [&] { return !test::sameImage(before, test::captureScreen(around)); }, 4000))
                 return true;
         }
         return false;
@@ -167,8 +157,7 @@ TEST_F(MappingJourneyTest, TheClosedHandBoundToCtrlSpaceInTheWindowPressesItFrom
 {
     const auto profile = documents().getChildFile("fist.kvn");
     {
-        auto settings = notFirstLaunch();
-        home.writeSettings(settings);
+        home.writeSettings(notFirstLaunch());
 
         KorvanaProcess app(home, {});
         const auto window = app.waitForWindow("^Korvana - untitled$");
@@ -193,8 +182,8 @@ TEST_F(MappingJourneyTest, TheClosedHandBoundToCtrlSpaceInTheWindowPressesItFrom
         test::xdotool({"key", "ctrl+space"});
         EXPECT_TRUE(test::waitUntil([&] { return app.visibleWindowNames().size() == 1; }, 10000))
             << app.visibleWindowNames().joinIntoString(", ");
-        EXPECT_TRUE(
-            test::waitUntil([&] { return !sameImage(unbound, closedRowText(window)); }, 10000));
+        EXPECT_TRUE(test::waitUntil(
+            [&] { return !test::sameImage(unbound, closedRowText(window)); }, 10000));
         test::saveScreenshot("mapping-journey-bound", test::windowBounds(window));
 
         saveAs(app, window, profile);
@@ -224,10 +213,7 @@ TEST_F(MappingJourneyTest, TheClosedHandBoundToCtrlSpaceInTheWindowPressesItFrom
     // Started again on the saved document, with the hand closing twice in front of
     // the controller.
     LoopbackTrackingServer service;
-    auto settings = notFirstLaunch();
-    settings.set("trackingServiceAddress", service.getAddress());
-    settings.set("hideWindowAtStartup", "1"); // the observer keeps the keyboard focus
-    home.writeSettings(settings);
+    home.writeSettings(hiddenOnService(service));
 
     KorvanaProcess app(home, {profile.getFullPathName()});
     ASSERT_TRUE(waitUntilStarted()) << app.getErrorOutput();
@@ -285,8 +271,7 @@ TEST_F(MappingJourneyTest, TheClosedHandBoundToCtrlSpaceInTheWindowPressesItFrom
 
 TEST_F(MappingJourneyTest, AnEditIsUndoneAndRedoneFromTheKeyboard)
 {
-    auto settings = notFirstLaunch();
-    home.writeSettings(settings);
+    home.writeSettings(notFirstLaunch());
 
     KorvanaProcess app(home, {});
     const auto window = app.waitForWindow("^Korvana - untitled$");
@@ -301,18 +286,21 @@ TEST_F(MappingJourneyTest, AnEditIsUndoneAndRedoneFromTheKeyboard)
     ASSERT_TRUE(
         test::waitUntil([&] { return test::windowName(window) == "Korvana - untitled *"; }, 10000))
         << test::windowName(window);
-    ASSERT_TRUE(test::waitUntil([&] { return !sameImage(unbound, closedRowText(window)); }, 10000));
+    ASSERT_TRUE(
+        test::waitUntil([&] { return !test::sameImage(unbound, closedRowText(window)); }, 10000));
     const auto bound = settledRowText(window);
 
     // Ctrl+Z: the row is as it was. The document still counts as changed (an undo
     // is a change too: quitting still asks).
     test::pressKeys(window, "ctrl+z");
-    EXPECT_TRUE(test::waitUntil([&] { return sameImage(unbound, closedRowText(window)); }, 10000));
+    EXPECT_TRUE(
+        test::waitUntil([&] { return test::sameImage(unbound, closedRowText(window)); }, 10000));
     EXPECT_EQ(test::windowName(window), "Korvana - untitled *");
 
     // Ctrl+Shift+Z: the click is back.
     test::pressKeys(window, "ctrl+shift+z");
-    EXPECT_TRUE(test::waitUntil([&] { return sameImage(bound, closedRowText(window)); }, 10000));
+    EXPECT_TRUE(
+        test::waitUntil([&] { return test::sameImage(bound, closedRowText(window)); }, 10000));
     EXPECT_EQ(test::windowName(window), "Korvana - untitled *");
 
     // Saved, the document holds what the user ended with.

@@ -3,6 +3,8 @@
 
 #include "feedback/NotificationComponent.h"
 
+#include "TestScreenshots.h"
+
 #include <gtest/gtest.h>
 
 namespace korvana::test
@@ -37,17 +39,6 @@ AreaLook look(const juce::Image& image, juce::Rectangle<int> area)
                 result.hasOpaqueWhite = true;
         }
     return result;
-}
-
-bool identical(const juce::Image& a, const juce::Image& b)
-{
-    if (a.getBounds() != b.getBounds())
-        return false;
-    for (int y = 0; y < a.getHeight(); ++y)
-        for (int x = 0; x < a.getWidth(); ++x)
-            if (a.getPixelAt(x, y) != b.getPixelAt(x, y))
-                return false;
-    return true;
 }
 
 TEST(NotificationComponent, SizesAndInputFollowTheStyle)
@@ -104,9 +95,9 @@ TEST(NotificationComponent, CompactShowsThePictureOnlyAndAnEmptyFrameWithoutOne)
     NotificationComponent left(0x1711, true, 1.0f), right(0x1712, true, 1.0f);
     const auto leftImage = paint(left);
     EXPECT_EQ(look(leftImage, left.getIconBounds()).maxAlpha, 255);
-    EXPECT_TRUE(identical(leftImage, paint(right)));
+    EXPECT_TRUE(test::sameImage(leftImage, paint(right)));
     NotificationComponent leftNormal(0x1711, false, 1.0f), rightNormal(0x1712, false, 1.0f);
-    EXPECT_FALSE(identical(paint(leftNormal), paint(rightNormal)));
+    EXPECT_FALSE(test::sameImage(paint(leftNormal), paint(rightNormal)));
 
     // A move has no picture: only the rounded frame, the same everywhere inside.
     NotificationComponent empty(0x311, true, 1.0f);

@@ -44,6 +44,17 @@ protected:
         return settings;
     }
 
+    /** Settings of a program that has started before, gets its frames from the
+        service and starts with its window hidden, so that a test's own X client
+        keeps the keyboard focus. */
+    static juce::StringPairArray hiddenOnService(const LoopbackTrackingServer& service)
+    {
+        auto settings = notFirstLaunch();
+        settings.set("trackingServiceAddress", service.getAddress());
+        settings.set("hideWindowAtStartup", "1");
+        return settings;
+    }
+
     /** The recorded hand that opens and closes twice, on the right. */
     static std::vector<LoopbackTrackingServer::RecordedFrame> grab()
     {

@@ -17,4 +17,16 @@ inline bool saveScreenshot(const juce::Image& image, const juce::String& fileNam
     return out.openedOk() && juce::PNGImageFormat().writeImageToStream(image, out);
 }
 
+/** Whether two pictures are valid and alike pixel for pixel. */
+inline bool sameImage(const juce::Image& a, const juce::Image& b)
+{
+    if (!a.isValid() || !b.isValid() || a.getBounds() != b.getBounds())
+        return false;
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+            if (a.getPixelAt(x, y) != b.getPixelAt(x, y))
+                return false;
+    return true;
+}
+
 } // namespace korvana::test
