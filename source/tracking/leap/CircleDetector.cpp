@@ -30,12 +30,11 @@ constexpr int maxFitsPerFrame = 2;
 /** Largest root mean square distance from the circle, relative to its radius.
     Real circles are loose spirals, so this is generous. */
 constexpr float maxResidual = 0.25f;
-/** A finger draws its circle in a plane. A tip riding on a hand that turns or
-    rolls meanwhile bends out of it: the root mean square distance from the
+/** A finger draws its circle in a plane: the root mean square distance from the
     circle's plane is at most this share of the radius, or the tracker's own
     jitter (mm). Real circles stay under a tenth, also while the hand drifts a
-    little along the circle's axis; a thumb swinging with a turning hand goes
-    well over. */
+    little along the circle's axis; a tip swinging round in space bends well out
+    of any plane. */
 constexpr float maxFlatness = 0.12f;
 constexpr float flatJitter = 0.5f;
 
@@ -46,9 +45,6 @@ bool flatEnough(const CircleFit& fit) noexcept
 /** Wider arcs are the arm sweeping rather than a finger circling (mm), unless
     MinRadius asks for wide circles. */
 constexpr float widestRadius = 50.0f;
-/** A hand whose palm turned by more than this (cosine of 15 degrees) while the
-    tip swept its arc turned as a whole: the tip's arc is the hand's turn. */
-constexpr float minHandTurnCosine = 0.966f;
 /** While following, the tip counts as going round as long as it stays within
     this many radii of the centre. */
 constexpr float followReach = 1.7f;
@@ -73,7 +69,7 @@ void CircleDetector::reset() noexcept
 
 void CircleDetector::remember(const Sample& sample) noexcept
 {
-    Point p{sample.time, sample.tip, sample.handNormal, sample.handDirection, 0.0, {0, 0, 0}};
+    Point p{sample.time, sample.tip, 0.0, {0, 0, 0}};
     if (count == 0)
         anchor = sample.tip;
     else
@@ -129,19 +125,6 @@ CircleFit CircleDetector::fitBack(std::size_t oldestAge) const noexcept
     return CircleFit::fit(chosen.data(), used, areaOf(oldestAge));
 }
 
-bool CircleDetector::handTurned(std::size_t oldestAge) const noexcept
-{
-    const Point& newest = back(0);
-    const Point& oldest = back(oldestAge);
-    const auto turned = [](Vector a, Vector b)
-    {
-        const float lengths = a.magnitude() * b.magnitude();
-        return lengths > 0.0f && a.dot(b) < minHandTurnCosine * lengths;
-    };
-    return turned(oldest.handNormal, newest.handNormal) ||
-           turned(oldest.handDirection, newest.handDirection);
-}
-
 CircleDetector::Phase CircleDetector::search(std::int64_t now, float minRadius,
                                              float minArc) noexcept
 {
@@ -184,8 +167,6 @@ CircleDetector::Phase CircleDetector::search(std::int64_t now, float minRadius,
         const double length = newest.length - back(age).length;
         const double perimeter = length + double(newest.tip.distanceTo(back(age).tip));
         if (4.0 * 3.14159265 * double(area.magnitude()) < minRoundness * perimeter * perimeter)
-            continue;
-        if (handTurned(age))
             continue;
         ++fits;
         const CircleFit fit = fitBack(age);
