@@ -172,8 +172,18 @@ CircleDetector::Phase CircleDetector::search(std::int64_t now, float minRadius,
         const CircleFit fit = fitBack(age);
         if (!fit.valid || fit.residual > maxResidual || !flatEnough(fit) || fit.radius > widest)
             continue;
-        if (fit.sweep < minArc || fit.radius < minRadius)
+        if (fit.radius < minRadius)
             return Phase::none;
+        if (fit.sweep < minArc)
+        {
+            // The arc lacks (minArc - sweep) radians: no circle completes before
+            // the tip has gone a good part of that way round, so the path is
+            // searched again only then.
+            lengthAtSearch =
+                newest.length +
+                std::max(0.0, 0.5 * double((minArc - fit.sweep) * fit.radius) - searchStep);
+            return Phase::none;
+        }
 
         // The arc is complete, but it is a circle only if the tip goes on round;
         // one that leaves or turns back right here drew a hook (the turn at the

@@ -15,9 +15,9 @@ struct RecogniserTuning
         extended finger's tip, the thumb's included, lies further out. */
     float palmReach = 45.0f;
     /** A stroke keeps to a line while the distance between its ends is at least
-        this share of the length the tip travelled: a bend of up to about 50
-        degrees over the whole stroke. A tip going round a curve, as in a circle,
-        bends away from any line. */
+        this share of the length the tip travelled: a corner of up to about 50
+        degrees in its middle, or an even curve of up to about 90 degrees over its
+        whole length. A tip going round a circle bends away from any line. */
     float swipeStraightness = 0.9f;
     /** Below this share of MinVelocity the tip is at rest: a hand held in the air
         drifts and trembles more slowly than that (a tenth of 1000 mm/s). */
