@@ -122,7 +122,11 @@ CircleFit CircleDetector::fitBack(std::size_t oldestAge) const noexcept
     const std::size_t used = std::min(oldestAge + 1, maxFitPoints);
     for (std::size_t k = 0; k < used; ++k)
         chosen[k] = back(oldestAge - (k * oldestAge + (used - 1) / 2) / (used - 1)).tip;
-    return CircleFit::fit(chosen.data(), used, areaOf(oldestAge));
+    CircleFit fit = CircleFit::fit(chosen.data(), used, areaOf(oldestAge));
+    // Only a fit that is a circle at all has a sweep worth measuring.
+    if (fit.valid && fit.residual <= maxResidual && flatEnough(fit))
+        fit.measureSweep(chosen.data(), used);
+    return fit;
 }
 
 CircleDetector::Phase CircleDetector::search(std::int64_t now, float minRadius,
