@@ -146,6 +146,7 @@ juce::PopupMenu MainWindow::getMenuForIndex(int topLevelMenuIndex, const juce::S
         add(CommandIds::redo);
         menu.addSeparator();
         add(CommandIds::preferences);
+        add(CommandIds::reconnectInput);
         break;
     case 2: // View
         add(CommandIds::showConfigurationWindow);
