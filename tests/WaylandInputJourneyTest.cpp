@@ -102,7 +102,8 @@ TEST_F(WaylandInputJourneyTest, GesturesBecomePortalInputAndHotkeysComeFromTheDe
     LoopbackTrackingServer service;
     auto settings = notFirstLaunch();
     settings.set("trackingServiceAddress", service.getAddress());
-    settings.set("hotKeyToggleActionsActive", "0 71 3"); // Ctrl+Shift+F5
+    settings.set("hotKeyToggleActionsActive", // Ctrl+Shift+F5
+                 juce::String(juce::KeyPress::F5Key) + " 71 3");
     home.writeSettings(settings);
 
     KorvanaProcess app(home, {profile.getFullPathName()}, portal.waylandEnvironment());
@@ -142,6 +143,18 @@ TEST_F(WaylandInputJourneyTest, GesturesBecomePortalInputAndHotkeysComeFromTheDe
     service.sendFrames(grabBetween(12442000000, 12443000000), true);
     ASSERT_TRUE(waitForCalls(portal, 8)) << inputCalls(portal).joinIntoString("\n");
 
+    // The preferences say how input and hotkeys reach this desktop.
+    const auto bounds = test::windowBounds(window);
+    test::xdotool({"windowactivate", "--sync", juce::String(window)});
+    clickAt({bounds.getX() + 70, bounds.getY() + 10}); // Edit
+    juce::Thread::sleep(400);
+    test::xdotool({"key", "Up", "Return"}); // its last item, Preferences...
+    const auto preferences = app.waitForWindow("^Preferences$", 5000);
+    ASSERT_NE(preferences, 0u) << app.visibleWindowNames().joinIntoString(", ");
+    juce::Thread::sleep(600); // the status is read twice a second
+    test::saveScreenshot("preferences-wayland-portal", test::windowBounds(preferences));
+    test::pressKeys(preferences, "Escape");
+
     EXPECT_EQ(app.quitWithKeys(window), 0) << app.getErrorOutput();
     // Quitting lets go of the held button before the session closes.
     EXPECT_TRUE(portal.waitForLine("close remote-desktop"));
@@ -166,13 +179,29 @@ TEST_F(WaylandInputJourneyTest, ARefusalIsReportedInputStaysOffAndReconnectAsksA
     ASSERT_TRUE(portal.isRunning()) << portal.getProblem();
     const auto profile = writeProfile();
 
+    // Without a running program an action has nowhere to go; a wrong name is refused.
+    {
+        KorvanaProcess alone(home, {"--action", "toggle-sleep"}, portal.waylandEnvironment());
+        EXPECT_EQ(alone.waitForExit(10000), 1);
+        EXPECT_TRUE(alone.getErrorOutput().contains("not running")) << alone.getErrorOutput();
+        KorvanaProcess wrong(home, {"--action", "sleep"}, portal.waylandEnvironment());
+        EXPECT_EQ(wrong.waitForExit(10000), 2);
+        EXPECT_TRUE(wrong.getErrorOutput().contains("unknown action")) << wrong.getErrorOutput();
+    }
+
     LoopbackTrackingServer service;
-    home.writeSettings(hiddenOnService(service));
+    auto settings = hiddenOnService(service);
+    settings.set("selectedGuiLanguage", "Korean");
+    home.writeSettings(settings);
     KorvanaProcess app(home, {profile.getFullPathName()}, portal.waylandEnvironment());
 
-    const auto alert = app.waitForWindow("^Input Not Allowed$", 20000);
+    const auto alert = app.waitForWindow(
+        juce::String(juce::CharPointer_UTF8("^\xec\x9e\x85\xeb\xa0\xa5\xec\x9d\xb4 "
+                                            "\xed\x97\x88\xec\x9a\xa9\xeb\x90\x98\xec\xa7\x80 "
+                                            "\xec\x95\x8a\xec\x9d\x8c$")), // "입력이 허용되지 않음"
+        20000);
     ASSERT_NE(alert, 0u) << app.getErrorOutput() << portal.readLog().joinIntoString("\n");
-    test::saveScreenshot("wayland-input-not-allowed");
+    test::saveScreenshot("wayland-input-not-allowed-ko");
     EXPECT_TRUE(app.getErrorOutput().contains("not allowed")) << app.getErrorOutput();
 
     service.send(LoopbackTrackingServer::versionMessage());

@@ -8,6 +8,43 @@
 namespace korvana
 {
 
+namespace
+{
+/** For the terminal, which is read in English whatever the interface language. */
+const char* backendForLog(InputBackend backend)
+{
+    switch (backend)
+    {
+    case InputBackend::portal:
+        return "the desktop portal";
+    case InputBackend::uinput:
+        return "uinput";
+    case InputBackend::x11:
+    case InputBackend::automatic:
+    default:
+        return "X11 (XTest)";
+    }
+}
+
+const char* portalStateForLog(PortalRemoteDesktop::State state)
+{
+    switch (state)
+    {
+    case PortalRemoteDesktop::State::refused:
+        return "not allowed by the user";
+    case PortalRemoteDesktop::State::closed:
+        return "ended by the desktop";
+    case PortalRemoteDesktop::State::started:
+        return "allowed";
+    case PortalRemoteDesktop::State::connecting:
+        return "waiting";
+    case PortalRemoteDesktop::State::failed:
+    default:
+        return "not started by the desktop";
+    }
+}
+} // namespace
+
 DesktopInput::DesktopInput(Options o)
     : options(std::move(o))
 {
@@ -46,8 +83,8 @@ void DesktopInput::applyPreference()
 {
     manager->apply(getPreference());
     const auto status = manager->getStatus();
-    std::cerr << "korvana: input through " << getInputBackendName(status.active) << ". "
-              << status.reason << '\n';
+    std::cerr << "korvana: input through " << backendForLog(status.active)
+              << (status.warning ? "; only X11 (XWayland) windows will see it" : "") << '\n';
 }
 
 void DesktopInput::setPreference(int backend)
@@ -137,12 +174,13 @@ void DesktopInput::handleAsyncUpdate()
 
 void DesktopInput::askToReconnect()
 {
-    std::cerr << "korvana: " << getBackendText() << "; gestures give no input\n";
+    const auto state = manager->getStatus().portalState;
+    std::cerr << "korvana: input through the desktop portal " << portalStateForLog(state)
+              << "; gestures give no input until Edit > Reconnect Input\n";
     if (refusalShown)
         return;
     refusalShown = true;
 
-    const auto state = manager->getStatus().portalState;
     const auto message =
         (state == PortalRemoteDesktop::State::refused
              ? juce::translate("The desktop did not allow {product} to control the keyboard and "

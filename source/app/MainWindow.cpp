@@ -145,8 +145,8 @@ juce::PopupMenu MainWindow::getMenuForIndex(int topLevelMenuIndex, const juce::S
         add(CommandIds::undo);
         add(CommandIds::redo);
         menu.addSeparator();
-        add(CommandIds::preferences);
         add(CommandIds::reconnectInput);
+        add(CommandIds::preferences);
         break;
     case 2: // View
         add(CommandIds::showConfigurationWindow);
