@@ -109,12 +109,6 @@ protected:
         return file;
     }
 
-    /** An X11 session, whatever the machine running the tests is. */
-    static test::KorvanaProcess::Environment x11Session()
-    {
-        return {{"XDG_SESSION_TYPE", "x11"}, {"WAYLAND_DISPLAY", ""}};
-    }
-
     /** Where the program's guard keeps its notes for this display. */
     juce::File guardNotes() const
     {
@@ -137,7 +131,7 @@ TEST_F(StuckKeyGuardTest, AKeyHeldWhenTheProgramIsKilledComesUp)
     LoopbackTrackingServer service;
     home.writeSettings(hiddenOnService(service));
 
-    test::KorvanaProcess app(home, {profile.getFullPathName()}, x11Session());
+    test::KorvanaProcess app(home, {profile.getFullPathName()});
     ASSERT_TRUE(waitUntilStarted()) << app.getErrorOutput();
 
     // The service goes quiet right after the first fist: the key stays down.
@@ -180,7 +174,7 @@ TEST_F(StuckKeyGuardTest, KeysAnEarlierRunLeftDownAreReleasedAtStart)
 
     LoopbackTrackingServer service;
     home.writeSettings(hiddenOnService(service));
-    test::KorvanaProcess app(home, {}, x11Session());
+    test::KorvanaProcess app(home, {});
     ASSERT_TRUE(waitUntilStarted()) << app.getErrorOutput();
 
     EXPECT_TRUE(test::waitUntil([&] { return !observer->isKeyDown(keyB); }, 10000));
