@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+
 namespace korvana
 {
 namespace
@@ -224,6 +226,32 @@ TEST_F(WaylandInputJourneyTest, ARefusalIsReportedInputStaysOffAndReconnectAsksA
     EXPECT_TRUE(inputCalls(portal).isEmpty()) << inputCalls(portal).joinIntoString("\n");
     app.terminate();
     EXPECT_EQ(app.waitForExit(15000), 0) << app.getErrorOutput();
+}
+
+TEST_F(WaylandInputJourneyTest, WhenTheProgramIsKilledTheDesktopEndsItsSessionAndWithItTheKey)
+{
+    FakeDesktopPortal portal({});
+    ASSERT_TRUE(portal.isRunning()) << portal.getProblem();
+    const auto profile = writeProfile();
+    LoopbackTrackingServer service;
+    home.writeSettings(hiddenOnService(service));
+    KorvanaProcess app(home, {profile.getFullPathName()}, portal.waylandEnvironment());
+    ASSERT_TRUE(waitUntilStarted()) << app.getErrorOutput();
+    ASSERT_TRUE(portal.waitForLine("start 0"));
+
+    // The first fist, and no more frames: the key is down.
+    service.send(LoopbackTrackingServer::versionMessage());
+    service.send(LoopbackTrackingServer::deviceEvent(true, true));
+    service.sendFrames(grabBetween(0, 12440202291 + 50000), true);
+    ASSERT_TRUE(portal.waitForLine("key 30 1")) << portal.readLog().joinIntoString("\n");
+
+    // Nothing of the program's runs any more; its bus connection goes, and the portal
+    // closes the session, which makes the compositor let go of what it held.
+    ASSERT_EQ(kill(app.getPid(), SIGKILL), 0);
+    EXPECT_EQ(app.waitForExit(10000), -2);
+    EXPECT_TRUE(portal.waitForLine("close remote-desktop"))
+        << portal.readLog().joinIntoString("\n");
+    EXPECT_FALSE(inputCalls(portal).contains("key 30 0"));
 }
 
 } // namespace korvana
