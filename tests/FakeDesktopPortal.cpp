@@ -30,7 +30,7 @@ bool hasOwner(const char* name)
     sd_bus* bus = nullptr;
     if (sd_bus_open_user(&bus) < 0)
         return false;
-    sd_bus_error error = SD_BUS_ERROR_NULL;
+    sd_bus_error error{}; // SD_BUS_ERROR_NULL, without its C compound literal
     sd_bus_message* reply = nullptr;
     int has = 0;
     if (sd_bus_call_method(bus, "org.freedesktop.DBus", "/org/freedesktop/DBus",
@@ -158,7 +158,7 @@ bool FakeDesktopPortal::activateShortcut(const juce::String& id)
     sd_bus* bus = nullptr;
     if (sd_bus_open_user(&bus) < 0)
         return false;
-    sd_bus_error error = SD_BUS_ERROR_NULL;
+    sd_bus_error error{}; // SD_BUS_ERROR_NULL, without its C compound literal
     sd_bus_message* reply = nullptr;
     int done = 0;
     if (sd_bus_call_method(bus, backendName, "/org/freedesktop/portal/desktop",

@@ -66,7 +66,7 @@ unsigned PortalBus::probeVersion(const char* interfaceName, int timeoutMs)
 
     sd_bus_message* call = nullptr;
     sd_bus_message* reply = nullptr;
-    sd_bus_error error = SD_BUS_ERROR_NULL;
+    sd_bus_error error{}; // SD_BUS_ERROR_NULL, without its C compound literal
     unsigned version = 0;
     if (sd_bus_message_new_method_call(probe, &call, service, objectPath,
                                        "org.freedesktop.DBus.Properties", "Get") >= 0 &&
@@ -132,7 +132,7 @@ void PortalBus::registerApplication()
     // without the registry (before 1.19.4) answers with an error, which is fine.
     sd_bus_message* call = nullptr;
     sd_bus_message* reply = nullptr;
-    sd_bus_error error = SD_BUS_ERROR_NULL;
+    sd_bus_error error{}; // SD_BUS_ERROR_NULL, without its C compound literal
     if (sd_bus_message_new_method_call(bus, &call, service, objectPath,
                                        "org.freedesktop.host.portal.Registry", "Register") >= 0 &&
         sd_bus_message_append(call, "sa{sv}", applicationId, 0) >= 0)
