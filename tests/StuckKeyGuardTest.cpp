@@ -155,6 +155,7 @@ TEST_F(StuckKeyGuardTest, AKeyHeldWhenTheProgramIsKilledComesUp)
     EXPECT_TRUE(test::waitUntil([&] { return !observer->isKeyDown(keyA); }, 5000));
     const auto upAfter = juce::Time::getMillisecondCounterHiRes() - killedAt;
     EXPECT_LE(upAfter, 200.0) << "the key came up after " << upAfter << " ms";
+    RecordProperty("keyUpMilliseconds", juce::String(upAfter, 1).toStdString());
     EXPECT_EQ(app.waitForExit(5000), -2);
     // The guard ended too and took its notes with it.
     EXPECT_TRUE(test::waitUntil([&] { return !guardNotes().exists(); }, 5000));
