@@ -249,16 +249,16 @@ int GestureCheck::run(const std::vector<std::string>& args, std::ostream& out, s
             list = true;
         else if ((arg == "--vary" || arg == "--set") && i + 1 < args.size())
         {
-            const std::string spec = args[++i];
-            const auto equals = spec.find('=');
+            const std::string setting = args[++i];
+            const auto equals = setting.find('=');
             Axis axis;
-            axis.name = spec.substr(0, equals);
+            axis.name = setting.substr(0, equals);
             axis.field = fieldNamed(axis.name);
             if (equals == std::string::npos || axis.field == nullptr ||
-                !parseValues(spec.substr(equals + 1), axis.values) ||
+                !parseValues(setting.substr(equals + 1), axis.values) ||
                 (arg == "--set" && axis.values.size() != 1))
             {
-                err << "korvana-gesture-check: bad " << arg << " " << spec << "\n";
+                err << "korvana-gesture-check: bad " << arg << " " << setting << "\n";
                 return usage();
             }
             if (arg == "--set")
