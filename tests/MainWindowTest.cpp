@@ -80,11 +80,12 @@ TEST_F(MainWindowTest, OpensCentredAtTheEditorSizeAndRemembersItsBounds)
         EXPECT_TRUE(window->isUsingNativeTitleBar());
         EXPECT_TRUE(highlights); // switched on without a stored value
 
+        // Any larger size (maximised too): the editor grows with the window.
         auto* constrainer = window->getConstrainer();
         EXPECT_EQ(constrainer->getMinimumWidth(), 200);
         EXPECT_EQ(constrainer->getMinimumHeight(), 200);
-        EXPECT_EQ(constrainer->getMaximumWidth(), 1280);
-        EXPECT_EQ(constrainer->getMaximumHeight(), window->getHeight());
+        EXPECT_GE(constrainer->getMaximumWidth(), 3840);
+        EXPECT_GE(constrainer->getMaximumHeight(), 2160);
 
         // The position is remembered while the window shows.
         window->setVisible(true);
@@ -179,9 +180,17 @@ TEST_F(MainWindowTest, MenusHoldTheirCommandsAndRecentFiles)
     EXPECT_EQ(idsOf(window->getMenuForIndex(2, "View")),
               juce::Array<int>(
                   {CommandIds::showConfigurationWindow, -1, CommandIds::showGestureHighlights}));
-    const auto help = idsOf(window->getMenuForIndex(3, "Help"));
-    EXPECT_EQ(help.getFirst(), int(CommandIds::help));
-    EXPECT_EQ(help.getLast(), int(CommandIds::about));
+    // No item advertises a program that does not exist here.
+    EXPECT_EQ(
+        idsOf(window->getMenuForIndex(3, "Help")),
+        juce::Array<int>({CommandIds::help, CommandIds::releaseNotes, -1,
+                          CommandIds::configRepository, CommandIds::tutorialVideos,
+                          CommandIds::website, CommandIds::reportIssue, -1, CommandIds::about}));
+    // Linux programs quit; the File menu ends with it.
+    EXPECT_EQ(idsOf(window->getMenuForIndex(0, "File")).getLast(), int(CommandIds::exit));
+    juce::ApplicationCommandInfo quit(CommandIds::exit);
+    CommandCatalogue::describe(CommandIds::exit, quit, {"File", "Edit", "View", "Help"}, {});
+    EXPECT_EQ(quit.shortName, "Quit");
 
     // A recent file opens through the application.
     const auto temp = juce::File::createTempFile(".kvn");

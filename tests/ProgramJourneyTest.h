@@ -69,12 +69,12 @@ protected:
                                   "click", "1"});
     }
 
-    /** Whether the red banner (no controller) runs across the top of the editor,
-        under the menu bar. */
+    /** Whether the red banner (no controller) shows beside the menus, in the menu
+        bar's free part. */
     static bool bannerShows(unsigned long window)
     {
         const auto bounds = windowBounds(window);
-        const auto pixel = captureScreen({bounds.getX() + 4, bounds.getY() + 24 + 13, 1, 1});
+        const auto pixel = captureScreen({bounds.getRight() - 16, bounds.getY() + 12, 1, 1});
         if (!pixel.isValid())
             return false;
         const auto colour = pixel.getPixelAt(0, 0);

@@ -19,6 +19,9 @@ namespace korvana
 {
 
 class ApplicationPreferences;
+class DesktopNotifications;
+class DialogWindowPolicy;
+class HintPresenter;
 class HelpBrowserComponent;
 class HelpLinks;
 class HotKeyRegistry;
@@ -158,6 +161,9 @@ private:
     std::unique_ptr<HelpLinks> helpLinks;
     HelpBrowserComponent* helpBrowser = nullptr; // inside helpDialog
     std::unique_ptr<TerminationWatcher> terminationWatcher;
+    std::unique_ptr<DialogWindowPolicy> dialogPolicy;
+    std::unique_ptr<DesktopNotifications> notifications;
+    std::unique_ptr<HintPresenter> hints;
     std::unique_ptr<juce::ApplicationCommandManager> commandManager;
     std::atomic<bool> listeningToController{false};
     std::atomic<bool> clickForOptionsSettled{false};

@@ -46,7 +46,7 @@ AboutComponent::AboutComponent(const juce::String& linkText, const juce::URL& li
     versionLabel.setColour(juce::Label::textColourId, juce::Colours::white);
     addAndMakeVisible(versionLabel);
 
-    okButton.setButtonText(juce::translate("ok"));
+    okButton.setButtonText(juce::translate("OK"));
     okButton.addListener(this);
     addAndMakeVisible(okButton);
 
