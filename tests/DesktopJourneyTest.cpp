@@ -8,6 +8,7 @@
 #include "FakeNotificationServer.h"
 #include "PrivateSessionBus.h"
 #include "ProgramJourneyTest.h"
+#include "TestScreenshots.h"
 
 #include <gtest/gtest.h>
 
@@ -45,8 +46,15 @@ protected:
     unsigned long openMenu(unsigned long window, int index)
     {
         const auto bounds = test::windowBounds(window);
-        clickAt({bounds.getX() + 20, bounds.getY() + 10});
-        auto menu = app->waitForWindow("^menu$");
+        // Under a window manager the program may not yet count itself as the
+        // active application when the first click arrives; JUCE then closes the
+        // menu at once, and the click makes it active. So: click until it opens.
+        unsigned long menu = 0;
+        for (int attempt = 0; attempt < 3 && menu == 0; ++attempt)
+        {
+            clickAt({bounds.getX() + 20, bounds.getY() + 10});
+            menu = app->waitForWindow("^menu$", 10000);
+        }
         for (int i = 0; i < index && menu != 0; ++i)
         {
             const auto previous = menu;
@@ -166,7 +174,7 @@ TEST_F(DesktopJourneyTest, TheWholeEditorShowsOnSmallAndLargeScreens)
         if (size.x > 1280)
         {
             test::xdotool(
-                {"windowsize", "--sync", juce::String((juce::int64)window), "1800", "1000"});
+                {"windowsize", juce::String((juce::int64)window), "1800", "1000"});
             ASSERT_TRUE(test::waitUntil(
                 [&] { return test::windowBounds(window).getWidth() == 1800; }, 10000))
                 << test::windowBounds(window).toString();

@@ -410,7 +410,7 @@ TEST_F(GestureMappingComponentTest, AnotherDocumentBringsItsTitleBindingsAndSett
 //==============================================================================
 TEST_F(GestureMappingComponentTest, ASingleClickEditsTheTitleOnlyOnItsText)
 {
-    auto& title = editor.getTitleLabel();
+    auto& title = dynamic_cast<TitleLabel&>(editor.getTitleLabel());
     const auto clickAt = [&](float x, int clicks)
     {
         const juce::Point<float> where(x, float(title.getHeight()) * 0.5f);

@@ -1,9 +1,11 @@
 #include "app/MainWindow.h"
+#include "app/EditorStage.h"
 #include "app/CommandCatalogue.h"
 #include "app/CommandIds.h"
 #include "document/DocumentConfig.h"
 #include "document/KorvanaDocument.h"
 
+#include "GuiTestHelpers.h"
 #include "TestDisplay.h"
 
 #include <gtest/gtest.h>
@@ -100,6 +102,40 @@ TEST_F(MainWindowTest, OpensCentredAtTheEditorSizeAndRemembersItsBounds)
     EXPECT_FALSE(highlights);
 }
 
+TEST_F(MainWindowTest, TheEditorScalesToTheWindowAndScrollsOnlyWhenTooSmall)
+{
+    auto window = makeWindow();
+    auto* content = window->getMainComponent();
+    auto& stage = content->getStage();
+    const juce::Rectangle<int> whole(0, 0, 1280, 720);
+    struct Case
+    {
+        int width, height;
+        float scale;
+        bool scrolls;
+    };
+    const Case cases[] = {
+        {1280, 720, 1.0f, false},  // the editor's own size
+        {1024, 720, 0.8f, false},  // narrower: smaller, centred
+        {1920, 1080, 1.5f, false}, // maximised on a larger screen
+        {2000, 720, 1.0f, false},  // wider only: black beside it
+        {400, 300, EditorStage::minimumScale, true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(juce::String(c.width) + "x" + juce::String(c.height));
+        content->setSize(c.width, c.height);
+        EXPECT_NEAR(stage.getScale(), c.scale, 0.001f);
+        EXPECT_EQ(content->isScrolling(), c.scrolls);
+        // The whole editor lies on the stage, centred.
+        const auto area = stage.getEditorArea();
+        EXPECT_TRUE(stage.getLocalBounds().contains(area)) << area.toString();
+        if (!c.scrolls)
+            EXPECT_NEAR(area.getCentreX(), c.width / 2, 1);
+    }
+    EXPECT_EQ(whole, content->getEditor()->getLocalBounds());
+}
+
 TEST_F(MainWindowTest, TitleAndHiding)
 {
     auto window = makeWindow();
@@ -122,12 +158,14 @@ TEST_F(MainWindowTest, BannerFollowsTheControllerState)
 
     window->controllerStateChanged(false);
     EXPECT_FALSE(content->isBannerVisible()); // shown on the message thread
-    juce::MessageManager::getInstance()->runDispatchLoopUntil(30);
-    EXPECT_TRUE(content->isBannerVisible());
+    EXPECT_TRUE(test::pumpUntil([&] { return content->isBannerVisible(); }));
+    // Beside the menus, covering none of the editor.
+    EXPECT_EQ(content->getBanner().getParentComponent(), window.get());
+    EXPECT_FALSE(content->getBanner().getBounds().intersects(content->getBoundsInParent()));
+    EXPECT_GT(content->getBanner().getX(), 100);
 
     window->controllerStateChanged(true);
-    juce::MessageManager::getInstance()->runDispatchLoopUntil(30);
-    EXPECT_FALSE(content->isBannerVisible());
+    EXPECT_TRUE(test::pumpUntil([&] { return !content->isBannerVisible(); }));
 }
 
 TEST_F(MainWindowTest, BackgroundPictureComesFromTheDocument)

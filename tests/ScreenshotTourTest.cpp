@@ -6,6 +6,7 @@
 
 #include "DesktopSession.h"
 #include "ProgramJourneyTest.h"
+#include "TestScreenshots.h"
 
 #include "document/DocumentConfig.h"
 #include "document/DocumentWriter.h"
@@ -70,8 +71,14 @@ protected:
                         const juce::StringArray& keys)
     {
         const auto bounds = test::windowBounds(window);
-        clickAt({bounds.getX() + 20 * scale, bounds.getY() + 10 * scale});
-        auto menu = app.waitForWindow("^menu$");
+        // The first click may only make the program the active application (see
+        // DesktopJourneyTest): click until the menu opens.
+        unsigned long menu = 0;
+        for (int attempt = 0; attempt < 3 && menu == 0; ++attempt)
+        {
+            clickAt({bounds.getX() + 20 * scale, bounds.getY() + 10 * scale});
+            menu = app.waitForWindow("^menu$", 10000);
+        }
         ASSERT_NE(menu, 0u);
         for (int i = 0; i < index; ++i)
         {
@@ -117,7 +124,7 @@ TEST_P(ScreenshotTour, EveryWindowAndDialog)
     const auto [korean, scale] = GetParam();
     if (!DesktopSession::isAvailable())
         GTEST_SKIP() << "needs Xvfb, xprop and a window manager";
-    DesktopSession desktop(1280 * scale, 1024 * scale);
+    DesktopSession desktop(1400 * scale, 1024 * scale);
     ASSERT_TRUE(desktop.isReady());
 
     const auto profile = writeProfile();

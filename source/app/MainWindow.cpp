@@ -80,6 +80,7 @@ void MainWindow::setVisible(bool shouldBeVisible)
     if (shouldBeVisible && !isOnDesktop())
     {
         framePosition.placeForNewNativeWindow(*this);
+        placementPending = true;
         addToDesktop();
         WindowIdentity::apply(*this);
     }
@@ -89,6 +90,13 @@ void MainWindow::setVisible(bool shouldBeVisible)
         framePosition.rememberFrame(*this);
         removeFromDesktop();
     }
+}
+
+void MainWindow::moved()
+{
+    juce::DocumentWindow::moved();
+    if (placementPending && isOnDesktop() && FramePosition::keepFrameOnScreen(*this))
+        placementPending = false;
 }
 
 void MainWindow::resized()

@@ -44,6 +44,7 @@ public:
     void setVisible(bool shouldBeVisible) override;
     void visibilityChanged() override;
     void resized() override;
+    void moved() override;
     void closeButtonPressed() override;
 
     /** "Korvana" alone for an empty title, else "Korvana - title". */
@@ -67,6 +68,8 @@ private:
     Options options;
     GestureProcessor* editorProcessor;
     FramePosition framePosition;
+    /** Shown anew: the frame is to be kept on the screen once it is known. */
+    bool placementPending = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(MainWindow)
 };

@@ -20,6 +20,13 @@ public:
     /** Just before a new native window is made. */
     void placeForNewNativeWindow(juce::Component& window);
 
+    /** Once the window manager has framed a newly shown window: moves it, and
+        makes it smaller where needed, so that it lies on the screen's work area
+        with its frame. Returns
+        false while the frame is not known yet (call again when the window
+        moves). */
+    static bool keepFrameOnScreen(juce::Component& window);
+
 private:
     std::optional<juce::BorderSize<int>> frame;
 };

@@ -19,6 +19,8 @@ public:
 
     void mouseUp(const juce::MouseEvent& event) override;
     bool keyPressed(const juce::KeyPress& key) override;
+
+protected:
     void paint(juce::Graphics& g) override;
     void focusGained(FocusChangeType cause) override;
     void focusLost(FocusChangeType cause) override;
