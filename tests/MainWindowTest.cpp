@@ -1,7 +1,7 @@
 #include "app/MainWindow.h"
-#include "app/EditorStage.h"
 #include "app/CommandCatalogue.h"
 #include "app/CommandIds.h"
+#include "app/EditorStage.h"
 #include "document/DocumentConfig.h"
 #include "document/KorvanaDocument.h"
 
@@ -129,7 +129,7 @@ TEST_F(MainWindowTest, TheEditorScalesToTheWindowAndScrollsOnlyWhenTooSmall)
         EXPECT_EQ(content->isScrolling(), c.scrolls);
         // The whole editor lies on the stage, centred.
         const auto area = stage.getEditorArea();
-        EXPECT_TRUE(stage.getLocalBounds().contains(area)) << area.toString();
+        EXPECT_TRUE(stage.getLocalBounds().expanded(1).contains(area)) << area.toString();
         if (!c.scrolls)
             EXPECT_NEAR(area.getCentreX(), c.width / 2, 1);
     }

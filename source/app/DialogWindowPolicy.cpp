@@ -65,14 +65,10 @@ void DialogWindowPolicy::adopt(juce::Component& window)
     }
 
     WindowIdentity::apply(window, main);
-    if (dynamic_cast<juce::FileChooserDialogBox*>(&window) != nullptr)
+    if (auto* field = findFileNameField(window))
     {
-        WindowIdentity::addWindowManagerFrame(window);
-        if (auto* field = findFileNameField(window))
-        {
-            field->grabKeyboardFocus();
-            field->selectAll();
-        }
+        field->grabKeyboardFocus();
+        field->selectAll();
     }
 }
 

@@ -11,9 +11,8 @@ namespace korvana
 /** Makes the windows that JUCE opens on its own (message boxes, the save question,
     the file chooser) behave as the desktop expects of a program's dialogs: each is
     marked as Korvana's (WindowIdentity) and as belonging to the main window, so
-    the window manager keeps it above that window; the file chooser gets the window
-    manager's title bar, and when it saves, the file-name field takes the keyboard
-    focus, so a typed name goes there.
+    the window manager keeps it above that window; when the file chooser saves, its
+    file-name field takes the keyboard focus, so a typed name goes there.
 
     It looks at each top-level window once, when something in it first takes the
     keyboard focus (a dialog takes it as it opens); it does no work while nothing

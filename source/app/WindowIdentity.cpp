@@ -64,19 +64,4 @@ void WindowIdentity::setClassAndOwner(unsigned long window, unsigned long owner)
     XSync(display, False);
 }
 
-void WindowIdentity::addWindowManagerFrame(juce::Component& window)
-{
-    auto* display = connection();
-    const auto handle = nativeWindowOf(&window);
-    if (display == nullptr || handle == 0)
-        return;
-
-    // The Motif hints: flags, functions, decorations, input mode, status.
-    const long hints[5] = {2 /* decorations given */, 0, 1 /* all */, 0, 0};
-    const auto atom = XInternAtom(display, "_MOTIF_WM_HINTS", False);
-    XChangeProperty(display, Window(handle), atom, atom, 32, PropModeReplace,
-                    reinterpret_cast<const unsigned char*>(hints), 5);
-    XSync(display, False);
-}
-
 } // namespace korvana

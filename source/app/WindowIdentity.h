@@ -25,10 +25,6 @@ public:
         also be set later. */
     static void apply(juce::Component& window, juce::Component* owner = nullptr);
 
-    /** Asks the window manager to give an undecorated top-level window (JUCE's
-        own file chooser) a title bar and frame like every other window. */
-    static void addWindowManagerFrame(juce::Component& window);
-
 private:
     static void setClassAndOwner(unsigned long window, unsigned long owner);
 };
