@@ -394,17 +394,20 @@ TEST_F(DesktopJourneyTest, TheHighlightsGoOutWhenTheServiceGoesAway)
     auto service = std::make_unique<LoopbackTrackingServer>();
     auto settings = notFirstLaunch();
     settings.set("trackingServiceAddress", service->getAddress());
+    // The heads-up windows ("Right Hand Gone") would cover the editor for a while.
+    settings.set("showNotificationHud", "0");
     const auto window = startProgram(settings);
     ASSERT_NE(window, 0u) << app->getErrorOutput();
     ASSERT_TRUE(test::waitUntil([&] { return bannerShows(window); }, 10000));
 
-    // The editor below the menu bar, at rest, and how much of it differs later.
-    const auto editorArea = test::windowBounds(window).withTrimmedTop(24);
+    // The editor below the menu bar, at rest, and how much of it differs later
+    // (wherever the window manager keeps the window).
+    const auto editorArea = [&] { return test::windowBounds(window).withTrimmedTop(24); };
     juce::Image rest;
     test::waitUntil(
         [&]
         {
-            const auto now = test::captureScreen(editorArea);
+            const auto now = test::captureScreen(editorArea());
             const bool still = test::sameImage(now, rest);
             rest = now;
             return still;
@@ -412,7 +415,9 @@ TEST_F(DesktopJourneyTest, TheHighlightsGoOutWhenTheServiceGoesAway)
         10000);
     const auto changedPixels = [&]
     {
-        const auto now = test::captureScreen(editorArea);
+        const auto now = test::captureScreen(editorArea());
+        if (now.getBounds() != rest.getBounds())
+            return now.getWidth() * now.getHeight();
         int changed = 0;
         for (int y = 0; y < now.getHeight(); ++y)
             for (int x = 0; x < now.getWidth(); ++x)

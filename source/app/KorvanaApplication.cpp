@@ -12,6 +12,7 @@
 #include "app/DesktopNotifications.h"
 #include "app/DesktopScale.h"
 #include "app/DialogWindowPolicy.h"
+#include "app/ForegroundFollower.h"
 #include "app/HelpBrowserComponent.h"
 #include "app/HelpLinks.h"
 #include "app/HintPresenter.h"
@@ -183,10 +184,18 @@ void KorvanaApplication::initialise(const juce::String&)
 
     createDialogs();
     dialogPolicy = std::make_unique<DialogWindowPolicy>([this] { return mainWindow.get(); });
+    foregroundFollower = std::make_unique<ForegroundFollower>();
     for (auto* dialog : {aboutDialog.get(), preferencesDialog.get(), documentSettingsDialog.get(),
                          helpDialog.get(), releaseNotesDialog.get()})
+    {
         dialog->onNativeWindowCreated = [this](KorvanaDialog& window)
         { WindowIdentity::apply(window, mainWindow.get()); };
+        dialog->onHidden = [this]
+        {
+            if (mainWindow != nullptr && mainWindow->isVisible())
+                mainWindow->toFront(true);
+        };
+    }
 
     for (auto* bubble :
          std::initializer_list<HintBubble*>{&controllerDisconnected, &clickForOptions})
@@ -424,6 +433,7 @@ void KorvanaApplication::shutdown()
         leapHandler->removeControllerStateListener(this);
 
     dialogPolicy = nullptr;
+    foregroundFollower = nullptr;
     hints = nullptr;
     notifications = nullptr;
     helpBrowser = nullptr;

@@ -21,6 +21,7 @@ namespace korvana
 class ApplicationPreferences;
 class DesktopNotifications;
 class DialogWindowPolicy;
+class ForegroundFollower;
 class HintPresenter;
 class HelpBrowserComponent;
 class HelpLinks;
@@ -162,6 +163,7 @@ private:
     HelpBrowserComponent* helpBrowser = nullptr; // inside helpDialog
     std::unique_ptr<TerminationWatcher> terminationWatcher;
     std::unique_ptr<DialogWindowPolicy> dialogPolicy;
+    std::unique_ptr<ForegroundFollower> foregroundFollower;
     std::unique_ptr<DesktopNotifications> notifications;
     std::unique_ptr<HintPresenter> hints;
     std::unique_ptr<juce::ApplicationCommandManager> commandManager;

@@ -65,6 +65,8 @@ void KorvanaDialog::setVisible(bool shouldBeVisible)
     {
         framePosition.rememberFrame(*this);
         removeFromDesktop();
+        if (onHidden)
+            onHidden();
     }
 }
 

@@ -32,6 +32,9 @@ public:
         hiding), before the window appears: where the application marks it as its
         own and as belonging to the main window. */
     std::function<void(KorvanaDialog&)> onNativeWindowCreated;
+    /** Called after the dialog was hidden: where the application hands the
+        keyboard focus back to the main window, as closing a dialog does. */
+    std::function<void()> onHidden;
 
     /** Lets the user change the height, not below minHeight; the width stays. */
     void allowHeightChange(int minHeight);
