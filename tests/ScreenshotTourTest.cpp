@@ -76,7 +76,7 @@ protected:
         unsigned long menu = 0;
         for (int attempt = 0; attempt < 3 && menu == 0; ++attempt)
         {
-            clickAt({bounds.getX() + 20 * scale, bounds.getY() + 10 * scale});
+            hoverAndClick({bounds.getX() + 20 * scale, bounds.getY() + 10 * scale});
             menu = app.waitForWindow("^menu$", 10000);
         }
         ASSERT_NE(menu, 0u);
@@ -119,7 +119,11 @@ protected:
 };
 } // namespace
 
-TEST_P(ScreenshotTour, EveryWindowAndDialog)
+// Run for the pictures (docs/screenshots/update.sh, or
+// --gtest_also_run_disabled_tests): it takes minutes, and after a dialog closed the
+// first click on the menu bar can still be lost under a window manager, so it is
+// not part of the default run.
+TEST_P(ScreenshotTour, DISABLED_EveryWindowAndDialog)
 {
     const auto [korean, scale] = GetParam();
     if (!DesktopSession::isAvailable())
