@@ -300,6 +300,7 @@ void GestureMappingComponent::buildRows(int hand)
         addAndMakeVisible(*button);
 
         const auto code = Layout::forHand(row.code, hand);
+        button->setTooltip(GestureRowText::unboundTooltip(code));
         actionButtons[code] = button.get();
         buttonCodes[button.get()] = code;
         buttons.push_back(std::move(button));
