@@ -477,7 +477,9 @@ void GestureMappingComponent::refreshActionButtons(KorvanaDocument& doc)
         const auto config = doc.getGestureConfig(code);
         button->setButtonText(config.description.isNotEmpty() ? config.description
                                                               : config.getDisplayText());
-        button->setTooltip(config.getRawText());
+        // Nothing to do has no text of its own to show ("...").
+        button->setTooltip(config.action == ActionKind::none ? GestureRowText::unboundTooltip(code)
+                                                             : config.getRawText());
     }
 }
 
