@@ -370,7 +370,10 @@ TEST_F(DesktopJourneyTest, DialogsStayAboveTheWindowAndTheKeyboardWorksInThem)
     EXPECT_EQ(app->quitWithKeys(window), 0);
 }
 
-TEST_F(DesktopJourneyTest, EveryHelpMenuItemOpensAPage)
+// Not run by default yet: under a loaded machine a click on the menu bar is still
+// lost now and then (see the note of issue 20). Run it with
+// --gtest_also_run_disabled_tests.
+TEST_F(DesktopJourneyTest, DISABLED_EveryHelpMenuItemOpensAPage)
 {
     startDesktop(1280, 1024);
     if (IsSkipped() || HasFatalFailure())

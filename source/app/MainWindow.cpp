@@ -82,6 +82,18 @@ void MainWindow::setVisible(bool shouldBeVisible)
         framePosition.placeForNewNativeWindow(*this);
         placementPending = true;
         addToDesktop();
+        // The frame may become known without the window moving: look again a few
+        // times while the window manager frames it.
+        juce::Component::SafePointer<MainWindow> self(this);
+        for (int delay : {200, 600, 1500, 3000})
+            juce::Timer::callAfterDelay(delay,
+                                        [self]
+                                        {
+                                            if (self != nullptr && self->placementPending &&
+                                                self->isOnDesktop() &&
+                                                FramePosition::keepFrameOnScreen(*self))
+                                                self->placementPending = false;
+                                        });
         WindowIdentity::apply(*this);
     }
     juce::DocumentWindow::setVisible(shouldBeVisible);
