@@ -143,7 +143,8 @@ TEST_P(ActionButtonText, TheButtonShowsTheBindingAndItsTooltipTheLongText)
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(EveryActionKind, ActionButtonText, ::testing::Values(
-    ButtonCase{ActionKind::none, 0, -1, {}, "...", "..."},
+    ButtonCase{ActionKind::none, 0, -1, {}, "...",
+               "Right Hand Closed (steering mode): nothing is bound. Click to choose an action."},
     ButtonCase{ActionKind::keyPress, ctrl, juce::KeyPress::spaceKey, {}, "Ctrl+spacebar",
                "Ctrl + spacebar"},
     ButtonCase{ActionKind::keyPress, shift | super, 'A', {}, "Shift+Super+A", "Shift + Super + A"},
