@@ -77,16 +77,21 @@ TEST_F(GestureHighlightsTest, ASwipeLightsAndGoesOutFourHundredMillisecondsAfter
 
     std::vector<const HighlightTarget*> wentOut;
     now += 250;
+    EXPECT_EQ(highlights.msUntilNextExpiry(), 151);
     EXPECT_TRUE(highlights.expire(wentOut));
     highlights.processGesture(swipe, 10.0f); // a second swipe restarts the time
     EXPECT_EQ(recipient.take(), (Messages{{lightUp, swipeTarget()}}));
+    EXPECT_EQ(highlights.msUntilNextExpiry(), 401);
 
     now += 400;
     EXPECT_TRUE(highlights.expire(wentOut)) << "400 ms after the last swipe it is still lit";
     EXPECT_TRUE(wentOut.empty());
+    EXPECT_EQ(highlights.msUntilNextExpiry(), 1) << "the timer may sleep until then";
 
     now += 1;
+    EXPECT_EQ(highlights.msUntilNextExpiry(), 0);
     EXPECT_FALSE(highlights.expire(wentOut));
+    EXPECT_EQ(highlights.msUntilNextExpiry(), -1) << "nothing left to wait for";
     EXPECT_EQ(wentOut, std::vector<const HighlightTarget*>{swipeTarget()});
     EXPECT_EQ(highlights.getActiveHighlights().at(swipe), 0);
 
@@ -108,6 +113,7 @@ TEST_F(GestureHighlightsTest, AMovementLightsOnceAndGoesOutOnItsRelease)
     highlights.processGesture(move, -1.0f);
     EXPECT_EQ(recipient.take(), (Messages{{lightUp, moveTarget()}}));
     EXPECT_EQ(highlights.getActiveHighlights().at(move), litAt);
+    EXPECT_EQ(highlights.msUntilNextExpiry(), -1) << "a lit state needs no timer";
 
     // The timer never puts a state back to rest.
     std::vector<const HighlightTarget*> wentOut;

@@ -710,6 +710,8 @@ TEST_F(GestureMappingComponentTest, ASwipeLightsItsRowAndFadesAboutFourHundredMs
     EXPECT_GE(fading, 395u);
     EXPECT_LT(fading, 1500u); // room for a late timer on a busy machine
     EXPECT_TRUE(pumpUntil([&] { return row.getAlpha() == 0.0f; }, 3000));
+    EXPECT_TRUE(pumpUntil([&] { return !editor.isHighlightTimerRunning(); }, 3000))
+        << "nothing runs once nothing fades";
 }
 
 TEST_F(GestureMappingComponentTest, AMovementStaysLitUntilItsRelease)
@@ -720,6 +722,8 @@ TEST_F(GestureMappingComponentTest, AMovementStaysLitUntilItsRelease)
 
     editor.processGesture(moveForward, 0.4f);
     EXPECT_TRUE(pumpUntil([&] { return row.getAlpha() == 1.0f; }, 3000));
+    EXPECT_TRUE(pumpUntil([&] { return !editor.isHighlightTimerRunning(); }, 3000))
+        << "a row that stays lit needs no timer";
     const auto litAt = editor.getHighlights().getActiveHighlights().at(moveForward);
     for (int i = 0; i < 10; ++i)
         editor.processGesture(moveForward, 0.5f + float(i));
@@ -732,6 +736,24 @@ TEST_F(GestureMappingComponentTest, AMovementStaysLitUntilItsRelease)
 
     editor.processGesture(moveForward, 0.0f);
     EXPECT_TRUE(pumpUntil([&] { return row.getAlpha() == 0.0f; }, 3000));
+}
+
+TEST_F(GestureMappingComponentTest, APointerTheHandsMoveFindsNoButtonToLightUp)
+{
+    bool steering = false;
+    GestureMappingComponent::Services services;
+    services.pointerSteered = [&] { return steering; };
+    GestureMappingComponent steered(nullptr, std::move(services));
+    steered.setVisible(true);
+    auto* button = steered.getActionButton(0x1711);
+    ASSERT_NE(button, nullptr);
+    const auto centre = steered.getLocalPoint(button, button->getLocalBounds().getCentre());
+
+    EXPECT_EQ(steered.getComponentAt(centre), button);
+    steering = true;
+    EXPECT_EQ(steered.getComponentAt(centre), nullptr);
+    steering = false;
+    EXPECT_EQ(steered.getComponentAt(centre), button) << "the user's own pointer works again";
 }
 
 TEST_F(GestureMappingComponentTest, ModesPresenceAndStabilisationLightTheirLabels)

@@ -246,6 +246,12 @@ void SystemEvents::processGesture(GestureCode code, float value)
     requestNotification(config, code, active, handled);
 }
 
+bool SystemEvents::movedPointerRecently(int withinMs) const noexcept
+{
+    const auto moved = lastPointerMove.load();
+    return moved != 0 && juce::Time::getMillisecondCounter() - moved < juce::uint32(withinMs);
+}
+
 void SystemEvents::endGesture()
 {
     if (std::abs(pendingMoveX) >= 1.0f || std::abs(pendingMoveY) >= 1.0f)
@@ -253,7 +259,10 @@ void SystemEvents::endGesture()
         const int dx = takeWholePixels(pendingMoveX);
         const int dy = takeWholePixels(pendingMoveY);
         if (input != nullptr && (dx != 0 || dy != 0))
+        {
             input->movePointer(dx, dy);
+            lastPointerMove = juce::jmax(juce::uint32(1), juce::Time::getMillisecondCounter());
+        }
     }
 
     if (std::abs(pendingScrollVertical) >= 1.0f || std::abs(pendingScrollHorizontal) >= 1.0f)

@@ -80,6 +80,10 @@ public:
     void timerCallback() override;
 
     bool areActionsDisabled() const noexcept { return actionsDisabled.load(); }
+
+    /** Whether a hand moved the pointer within the last withinMs milliseconds. Any
+        thread. */
+    bool movedPointerRecently(int withinMs) const noexcept;
     void toggleActionsDisabled() noexcept;
 
     void setShowNotificationHud(bool show) noexcept { showNotificationHud = show; }
@@ -172,6 +176,8 @@ private:
 
     // Written on the message thread, read on the gesture thread.
     std::atomic<bool> actionsDisabled{false};
+    /** When a hand last moved the pointer (the millisecond counter), 0 never. */
+    std::atomic<juce::uint32> lastPointerMove{0};
     std::atomic<bool> showNotificationHud{true};
     std::atomic<bool> hudCompact{false};
     std::atomic<float> hudTransparency{1.0f};

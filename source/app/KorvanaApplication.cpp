@@ -141,6 +141,8 @@ void KorvanaApplication::initialise(const juce::String&)
     };
     editorServices.heldModifiers = [] { return juce::ModifierKeys(X11HeldModifiers::query()); };
     editorServices.tooltipWindow = &tooltipWindow;
+    editorServices.pointerSteered = [this]
+    { return systemEvents != nullptr && systemEvents->movedPointerRecently(500); };
     auto editor = std::make_unique<GestureMappingComponent>(nullptr, std::move(editorServices));
     auto* mappingEditor = editor.get();
 

@@ -138,6 +138,23 @@ bool GestureHighlights::expire(std::vector<const HighlightTarget*>& wentOut)
     return waiting;
 }
 
+juce::int64 GestureHighlights::msUntilNextExpiry() const
+{
+    const auto time = now();
+    juce::int64 soonest = -1;
+    const juce::ScopedLock sl(highlightLock);
+    for (size_t i = 0; i < activeHighlights.size(); ++i)
+    {
+        const auto litAt = activeHighlights[i];
+        if (litAt == notLit || litAt == 0 || byIndex[i]->isEmpty() || !byIndex[i]->autoRelease)
+            continue;
+        // expire() lets it go once more than autoReleaseMs have passed.
+        const auto due = juce::jmax(juce::int64(0), litAt + autoReleaseMs + 1 - time);
+        soonest = soonest < 0 ? due : juce::jmin(soonest, due);
+    }
+    return soonest;
+}
+
 std::vector<const HighlightTarget*> GestureHighlights::forgetAll()
 {
     std::vector<const HighlightTarget*> lit;

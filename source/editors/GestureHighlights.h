@@ -75,6 +75,11 @@ public:
         wentOut. Returns whether one is still waiting to go out. */
     bool expire(std::vector<const HighlightTarget*>& wentOut);
 
+    /** Milliseconds until the next auto-release highlight is due to go out (0 when
+        one is overdue), or -1 when none is waiting: how long the editor's timer may
+        sleep. */
+    juce::int64 msUntilNextExpiry() const;
+
     /** Forgets every lit code and every waiting change (when highlights are
         switched off or the window is hidden); returns the targets that were lit, so
         the caller can put them back to rest. */

@@ -25,7 +25,9 @@ const juce::Colour invisibleWhite(0x00ffffff);
 
 constexpr int lightUpMs = 100;
 constexpr int backToRestMs = 200;
-constexpr int timerIntervalMs = 5;
+/** A fading highlight moves 40 times a second: smooth enough for a fade of a
+    tenth of a second, and a quarter of what the display timer would ask. */
+constexpr int fadeStepMs = 25;
 
 int handIndex(int hand)
 {
@@ -121,6 +123,7 @@ GestureMappingComponent::GestureMappingComponent(juce::Component* mainWindow)
 GestureMappingComponent::GestureMappingComponent(juce::Component* mainWindow, Services s)
     : services(std::move(s))
     , highlights(*this, services.clock)
+    , fader(services.clock)
     , modifierPoll(std::make_unique<ModifierPoll>(*this))
 {
     setOpaque(false);
@@ -169,12 +172,7 @@ GestureMappingComponent::~GestureMappingComponent()
     actionPopup = nullptr;
     windowWatcher = nullptr;
     stopTimer();
-    for (const auto& [code, target] : highlights.getTargets())
-    {
-        juce::ignoreUnused(code);
-        for (auto* c : target.components)
-            juce::Desktop::getInstance().getAnimator().cancelAnimation(c, false);
-    }
+    fader.cancelAll();
 }
 
 void GestureMappingComponent::setMainWindow(juce::Component* window)
@@ -698,6 +696,15 @@ void GestureMappingComponent::resized()
     titleLabel.setBounds(Layout::titleBounds());
 }
 
+bool GestureMappingComponent::hitTest(int x, int y)
+{
+    // Buttons light up under the pointer; a pointer the hands move would repaint
+    // them over and over while it crosses the window.
+    if (services.pointerSteered && services.pointerSteered())
+        return false;
+    return juce::Component::hitTest(x, y);
+}
+
 //==============================================================================
 void GestureMappingComponent::setHighlightsVisible(bool visible)
 {
@@ -717,14 +724,11 @@ void GestureMappingComponent::putEveryHighlightToRest()
 {
     // What is lit now may have ended unseen; nothing stays lit that nobody will
     // switch off.
-    stopTimer();
     for (const auto* target : highlights.forgetAll())
         for (auto* c : target->components)
-        {
-            juce::Desktop::getInstance().getAnimator().cancelAnimation(c, false);
-            c->setAlpha(target->restAlpha);
-            c->setVisible(true);
-        }
+            fader.fadeTo(*c, target->restAlpha, 0);
+    fader.cancelAll();
+    stopTimer();
 }
 
 void GestureMappingComponent::processGesture(GestureCode code, float value)
@@ -734,20 +738,43 @@ void GestureMappingComponent::processGesture(GestureCode code, float value)
 
 void GestureMappingComponent::timerCallback()
 {
+    fader.step();
     std::vector<const HighlightTarget*> wentOut;
-    const bool waiting = highlights.expire(wentOut);
+    highlights.expire(wentOut);
     for (const auto* target : wentOut)
         animate({HighlightChange::backToRest, target});
-    if (!waiting)
+    scheduleHighlightTimer();
+}
+
+void GestureMappingComponent::scheduleHighlightTimer()
+{
+    if (fader.isFading())
+    {
+        if (!isTimerRunning() || getTimerInterval() != fadeStepMs)
+            startTimer(fadeStepMs);
+        return;
+    }
+    const auto untilExpiry = highlights.msUntilNextExpiry();
+    if (untilExpiry < 0)
         stopTimer();
+    else
+        startTimer(int(juce::jlimit(
+            juce::int64(1), juce::int64(GestureHighlights::autoReleaseMs + 1), untilExpiry)));
 }
 
 void GestureMappingComponent::handleMessage(const juce::Message& message)
 {
     if (dynamic_cast<const GestureMappingComponentMessage*>(&message) == nullptr)
         return;
-    for (const auto& change : highlights.takeChanges())
+    const auto changes = highlights.takeChanges();
+    if (changes.empty())
+        return;
+    for (const auto& change : changes)
         animate(change);
+    // A running timer (fading, or waiting for an earlier highlight to go out)
+    // comes no later than it needs to; only a stopped one is started here.
+    if (!isTimerRunning() || (fader.isFading() && getTimerInterval() != fadeStepMs))
+        scheduleHighlightTimer();
 }
 
 void GestureMappingComponent::animate(const HighlightChange& change)
@@ -755,7 +782,6 @@ void GestureMappingComponent::animate(const HighlightChange& change)
     if (change.target == nullptr || change.target->isEmpty())
         return;
 
-    auto& animator = juce::Desktop::getInstance().getAnimator();
     const auto& target = *change.target;
     if (change.kind == HighlightChange::lightUp)
     {
@@ -763,16 +789,12 @@ void GestureMappingComponent::animate(const HighlightChange& change)
         if (!highlights.isLive())
             return;
         for (auto* c : target.components)
-            animator.animateComponent(c, c->getBounds(), target.activeAlpha, lightUpMs, false, 1.0,
-                                      1.0);
-        if (target.autoRelease && !isTimerRunning())
-            startTimer(timerIntervalMs);
+            fader.fadeTo(*c, target.activeAlpha, lightUpMs);
     }
     else
     {
         for (auto* c : target.components)
-            animator.animateComponent(c, c->getBounds(), target.restAlpha, backToRestMs, true, 1.0,
-                                      1.0);
+            fader.fadeTo(*c, target.restAlpha, backToRestMs);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "editors/ActionSelectionCallback.h"
 #include "editors/GestureHighlights.h"
 #include "editors/HandPictureButton.h"
+#include "editors/HighlightFader.h"
 #include "editors/ModeLabel.h"
 #include "editors/TitleLabel.h"
 #include "gestures/GestureProcessor.h"
@@ -65,6 +66,10 @@ public:
         NativeKeyReader* keyReader = nullptr;
         /** Shows the "?" help of the action popup at once. */
         juce::TooltipWindow* tooltipWindow = nullptr;
+        /** True while Korvana itself moves the pointer (steering): the editor
+            then lets the pointer pass, so that it lights no hover states and
+            shows no tooltips on its way across the window. */
+        std::function<bool()> pointerSteered;
     };
 
     static constexpr int numHands = 2;
@@ -100,6 +105,9 @@ public:
     void setHighlightsVisible(bool visible);
     bool areHighlightsVisible() const noexcept { return highlights.isEnabled(); }
     GestureHighlights& getHighlights() noexcept { return highlights; }
+    /** Whether the highlight timer runs (only while something fades or an
+        auto-release highlight waits to go out). */
+    bool isHighlightTimerRunning() const noexcept { return isTimerRunning(); }
 
     // GestureProcessor ("Gesture Handler" thread)
     void beginGesture() override {}
@@ -134,6 +142,7 @@ public:
 
     void paint(juce::Graphics& g) override;
     void resized() override;
+    bool hitTest(int x, int y) override;
 
     // Timer, MessageListener
     void timerCallback() override;
@@ -189,6 +198,9 @@ private:
     void windowVisibilityChanged(bool showing);
     void animate(const HighlightChange& change);
     void putEveryHighlightToRest();
+    /** Runs the highlight timer as often as the fades need, until the next
+        auto-release highlight goes out, or not at all. */
+    void scheduleHighlightTimer();
     /** Closes the popup and stores the binding for the current gesture. */
     void storeSelection(ActionKind kind, juce::ModifierKeys modifiers, int keyCode,
                         std::uint32_t nativeCode, const juce::String& path,
@@ -224,6 +236,7 @@ private:
     bool pictureEggShown = false;
 
     GestureHighlights highlights;
+    HighlightFader fader;
     std::unique_ptr<WindowWatcher> windowWatcher;
     std::unique_ptr<ModifierPoll> modifierPoll;
 
