@@ -5,6 +5,11 @@
 namespace korvana
 {
 
+namespace
+{
+constexpr int refreshIntervalMs = 500;
+}
+
 InputPreferencesComponent::InputPreferencesComponent(Services s)
     : services(std::move(s))
 {
@@ -33,7 +38,7 @@ InputPreferencesComponent::InputPreferencesComponent(Services s)
     reconnectButton.setComponentID("reconnectInput");
 
     setSize(648, preferredHeight);
-    startTimer(500);
+    followShowing();
 }
 
 InputPreferencesComponent::~InputPreferencesComponent()
@@ -69,14 +74,30 @@ void InputPreferencesComponent::resized()
 
 void InputPreferencesComponent::visibilityChanged()
 {
+    followShowing();
     if (isShowing())
         refresh();
 }
 
+void InputPreferencesComponent::parentHierarchyChanged()
+{
+    followShowing();
+}
+
+void InputPreferencesComponent::followShowing()
+{
+    if (!isShowing())
+        stopTimer();
+    else if (!isTimerRunning())
+        startTimer(refreshIntervalMs);
+}
+
 void InputPreferencesComponent::timerCallback()
 {
-    if (isShowing())
-        refresh();
+    // The dialog may have closed without telling this panel.
+    if (!isShowing())
+        return stopTimer();
+    refresh();
 }
 
 void InputPreferencesComponent::comboBoxChanged(juce::ComboBox*)

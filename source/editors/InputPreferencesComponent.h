@@ -39,6 +39,10 @@ public:
 
     void resized() override;
     void visibilityChanged() override;
+    void parentHierarchyChanged() override;
+    /** The panel looks at the input state twice a second, but only while it is on
+        screen. */
+    void followShowing();
 
     juce::ComboBox& getBackendList() noexcept { return backendList; }
     juce::TextButton& getReconnectButton() noexcept { return reconnectButton; }

@@ -35,7 +35,9 @@ void GestureHandler::run()
 {
     while (!threadShouldExit())
     {
-        wait(idleWakeMs);
+        // Sleeps until the queue has something to deliver (or the thread is asked
+        // to exit): a program without frames does not wake here at all.
+        wait(-1);
         queue.dispatch();
     }
 }

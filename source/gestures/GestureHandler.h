@@ -5,8 +5,9 @@
 namespace korvana
 {
 
-/** The "Gesture Handler" thread: wakes when the queue is flushed, or every 100 ms,
-    and delivers what the queue holds. */
+/** The "Gesture Handler" thread: wakes when the queue has events for it and
+    delivers what the queue holds. It has no periodic wake: delivery only ever
+    follows a flush, which notifies it, and stop() notifies it too. */
 class GestureHandler final : public GestureQueueListener, private juce::Thread
 {
 public:
@@ -25,7 +26,6 @@ public:
 private:
     void run() override;
 
-    static constexpr int idleWakeMs = 100;
     static constexpr int stopTimeoutMs = 500;
 
     GestureQueue& queue;
