@@ -21,12 +21,17 @@ public:
 
 constexpr int editorWidth = 1270;
 constexpr int editorHeight = 710;
+
+const char* const connectRequest = NEEDS_TRANS(
+    "Please connect your Leap Motion Controller and make sure the Leap Motion software is "
+    "running.");
 } // namespace
 
 MainComponent::MainComponent(KorvanaDocument& doc, Options options)
     : document(&doc)
     , editorListener(options.editorListener)
     , openDocument(std::move(options.openDocument))
+    , trackingStatus(std::move(options.trackingStatus))
 {
     auto editor = std::move(options.editor);
     if (editor == nullptr)
@@ -54,10 +59,18 @@ MainComponent::MainComponent(KorvanaDocument& doc, Options options)
     disconnectedLabel.setColour(juce::Label::backgroundColourId, juce::Colour(152, 20, 20));
     disconnectedLabel.setColour(juce::Label::textColourId, juce::Colour(237, 237, 237));
     disconnectedLabel.setJustificationType(juce::Justification::centred);
-    disconnectedLabel.setText(
-        juce::translate("Please connect your Leap Motion Controller and make sure the Leap "
-                        "Motion software is running."),
-        juce::dontSendNotification);
+    disconnectedLabel.setText(juce::translate(connectRequest), juce::dontSendNotification);
+
+    // Small and grey in the corner above the editor's right column, on the editor's
+    // own black.
+    addChildComponent(sourceLabel);
+    sourceLabel.setComponentID("trackingSource");
+    sourceLabel.setFont(juce::Font(options.bannerFont).withHeight(14.0f));
+    sourceLabel.setColour(juce::Label::backgroundColourId, juce::Colours::black);
+    sourceLabel.setColour(juce::Label::textColourId, juce::Colour(160, 160, 160));
+    sourceLabel.setJustificationType(juce::Justification::centredRight);
+    if (trackingStatus)
+        startTimer(statusIntervalMs);
 
     doc.addDocumentListener(this);
     if (auto* viewed = viewport.getViewedComponent())
@@ -85,6 +98,7 @@ void MainComponent::resized()
     if (disconnectedLabel.isVisible())
         disconnectedLabel.setBounds(0, 0, getWidth(), disconnectedLabel.getHeight());
     viewport.setBounds(getLocalBounds());
+    sourceLabel.setBounds(getWidth() - 430, 2, 420, 18);
 }
 
 void MainComponent::documentOpened(KorvanaDocument* doc)
@@ -102,19 +116,42 @@ void MainComponent::documentChanged(KorvanaDocument* doc)
 
 void MainComponent::documentClosing(KorvanaDocument*) {}
 
-void MainComponent::controllerStateChanged(bool connected)
+void MainComponent::controllerStateChanged(bool isConnected)
 {
-    postMessage(new MainComponentMessage(connected ? 1 : 0));
+    postMessage(new MainComponentMessage(isConnected ? 1 : 0));
 }
 
 void MainComponent::handleMessage(const juce::Message& message)
 {
     if (auto* state = dynamic_cast<const MainComponentMessage*>(&message))
     {
-        disconnectedLabel.setVisible(state->parameter == 0);
-        disconnectedLabel.toFront(false);
-        resized();
+        connected = state->parameter != 0;
+        updateStatus();
     }
+}
+
+void MainComponent::timerCallback()
+{
+    updateStatus();
+}
+
+void MainComponent::updateStatus()
+{
+    const auto status = trackingStatus ? trackingStatus() : TrackingStatusText{};
+    const auto text = status.problem ? status.banner : juce::translate(connectRequest);
+    if (disconnectedLabel.getText() != text)
+        disconnectedLabel.setText(text, juce::dontSendNotification);
+    disconnectedLabel.setTooltip(status.details);
+    disconnectedLabel.setVisible(!connected || status.problem);
+    disconnectedLabel.toFront(false);
+
+    const bool showSource = connected && !status.problem && status.source.isNotEmpty();
+    if (sourceLabel.getText() != status.source)
+        sourceLabel.setText(status.source, juce::dontSendNotification);
+    sourceLabel.setVisible(showSource);
+    if (showSource)
+        sourceLabel.toFront(false);
+    resized();
 }
 
 bool MainComponent::isInterestedInFileDrag(const juce::StringArray& files)

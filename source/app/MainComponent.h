@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/TrackingStatusText.h"
 #include "document/DocumentListener.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -13,10 +14,14 @@ class KorvanaDocument;
 
 /** The content of the main window: the editor in a scrolling viewport, the
     document's background picture behind it, and a red banner across the top while no
-    controller is connected. Documents dropped on it are offered to the application. */
+    controller is connected or frames do not come (saying why, when the tracking
+    status knows). While frames flow, a small line in the top right corner names the
+    service and whose gestures are in use. Documents dropped on it are offered to the
+    application. */
 class MainComponent : public juce::Component,
                       public DocumentListener,
                       private juce::MessageListener,
+                      private juce::Timer,
                       public juce::FileDragAndDropTarget
 {
 public:
@@ -33,7 +38,13 @@ public:
         /** Offers a dropped file to the application; true once one was accepted. */
         std::function<bool(const juce::File&)> openDocument;
         juce::Font bannerFont{20.0f};
+        /** What to say about the tracking service, asked twice a second on the
+            message thread; none: the banner only follows the controller state. */
+        std::function<TrackingStatusText()> trackingStatus;
     };
+
+    /** How often the tracking status is asked for. */
+    static constexpr int statusIntervalMs = 500;
 
     MainComponent(KorvanaDocument& document, Options options);
     ~MainComponent() override;
@@ -47,8 +58,11 @@ public:
     void documentClosing(KorvanaDocument* document) override;
 
     /** Any thread: the banner follows on the message thread. */
-    void controllerStateChanged(bool connected);
+    void controllerStateChanged(bool isConnected);
     bool isBannerVisible() const { return disconnectedLabel.isVisible(); }
+    juce::String getBannerText() const { return disconnectedLabel.getText(); }
+    /** The line naming the service and the gesture source; hidden while none. */
+    const juce::Label& getSourceLabel() const noexcept { return sourceLabel; }
     const juce::Image& getBackgroundImage() const noexcept { return backgroundImage; }
 
     juce::Component* getEditor() const noexcept { return viewport.getViewedComponent(); }
@@ -59,12 +73,19 @@ public:
 
 private:
     void handleMessage(const juce::Message& message) override;
+    void timerCallback() override;
+    /** Shows what the controller state and the tracking status say. */
+    void updateStatus();
 
     KorvanaDocument* document;
     DocumentListener* editorListener;
     std::function<bool(const juce::File&)> openDocument;
 
+    std::function<TrackingStatusText()> trackingStatus;
+    bool connected = false;
+
     juce::Label disconnectedLabel;
+    juce::Label sourceLabel;
     juce::Viewport viewport;
     juce::Image backgroundImage;
 
