@@ -17,6 +17,7 @@
 #include <atomic>
 #include <chrono>
 #include <set>
+#include <thread>
 
 using korvana::BridgeFrameWriter;
 using korvana::LoopbackTrackingServer;
@@ -313,4 +314,44 @@ TEST(LiveDialects, AServiceThatSendsNoFramesIsTold)
         // connected; frames still do not come.
         EXPECT_EQ(rig.controller.isConnected(), dialect == ServiceDialect::classic);
     }
+}
+
+TEST(LiveDialectsConcurrency, TheStatusAndTheGestureChoiceMeetTheFramesFromOtherThreads)
+{
+    const auto frames =
+        bridgeForm(LoopbackTrackingServer::loadRecording(recordingsDir + "/wave.json"));
+    Rig rig(ServiceDialect::bridge);
+    const auto readStatus = rig.source->statusReader();
+    std::atomic<bool> done{false};
+    std::atomic<int> reads{0};
+    // The window's timer reads the status; the preferences change the choice.
+    std::thread reader(
+        [&]
+        {
+            while (!done)
+            {
+                const auto status = readStatus();
+                if (status.frames < 0 || rig.controller.gestureOrigin() > GestureOrigin::none)
+                    ADD_FAILURE();
+                ++reads;
+            }
+        });
+    std::thread chooser(
+        [&]
+        {
+            for (int i = 0; !done; ++i)
+            {
+                rig.controller.setGestureRecognition(static_cast<GestureRecognition>(i % 3));
+                std::this_thread::yield();
+            }
+        });
+    ASSERT_TRUE(rig.service.waitForConnections(1));
+    rig.open(ServiceDialect::bridge);
+    rig.service.sendFrames(frames, false);
+    EXPECT_TRUE(waitUntil([&] { return rig.seen.frameCount() >= int(frames.size()); }, 20000));
+    done = true;
+    reader.join();
+    chooser.join();
+    EXPECT_GT(reads.load(), 0);
+    EXPECT_EQ(readStatus().frames, static_cast<std::int64_t>(frames.size()));
 }

@@ -126,6 +126,7 @@ void MainComponent::handleMessage(const juce::Message& message)
     if (auto* state = dynamic_cast<const MainComponentMessage*>(&message))
     {
         connected = state->parameter != 0;
+        stateKnown = true;
         updateStatus();
     }
 }
@@ -141,16 +142,21 @@ void MainComponent::updateStatus()
     const auto text = status.problem ? status.banner : juce::translate(connectRequest);
     if (disconnectedLabel.getText() != text)
         disconnectedLabel.setText(text, juce::dontSendNotification);
-    disconnectedLabel.setTooltip(status.details);
-    disconnectedLabel.setVisible(!connected || status.problem);
-    disconnectedLabel.toFront(false);
-
-    const bool showSource = connected && !status.problem && status.source.isNotEmpty();
+    if (disconnectedLabel.getTooltip() != status.details)
+        disconnectedLabel.setTooltip(status.details);
     if (sourceLabel.getText() != status.source)
         sourceLabel.setText(status.source, juce::dontSendNotification);
+
+    // Only what changes is touched: this runs twice a second.
+    // Nothing shows before the first report of the controller state.
+    const bool showBanner = stateKnown && (!connected || status.problem);
+    const bool showSource = connected && !status.problem && status.source.isNotEmpty();
+    if (showBanner == disconnectedLabel.isVisible() && showSource == sourceLabel.isVisible())
+        return;
+    disconnectedLabel.setVisible(showBanner);
     sourceLabel.setVisible(showSource);
-    if (showSource)
-        sourceLabel.toFront(false);
+    if (showBanner)
+        disconnectedLabel.toFront(false);
     resized();
 }
 

@@ -83,6 +83,7 @@ private:
 
     std::function<TrackingStatusText()> trackingStatus;
     bool connected = false;
+    bool stateKnown = false;
 
     juce::Label disconnectedLabel;
     juce::Label sourceLabel;

@@ -127,6 +127,7 @@ int ReplayServer::run(const ReplayOptions& options, std::ostream& err,
 
     // What the clients ask for, seen on the server's thread.
     std::atomic<int> gesturesAskedOn{0}; // the connection that asked for gestures
+    std::atomic<int> heardFrom{0};       // the last connection that sent anything
     std::atomic<std::size_t> longestRequest{0};
     std::atomic<int> strangeRequests{0};
     if (bridge)
@@ -136,6 +137,7 @@ int ReplayServer::run(const ReplayOptions& options, std::ostream& err,
         server.setReceiveObserver(
             [&](const std::string& message)
             {
+                heardFrom = server.getConnectionCount();
                 if (message.size() > longestRequest)
                     longestRequest = message.size();
                 if (!isBridgeRequest(message))
@@ -147,6 +149,7 @@ int ReplayServer::run(const ReplayOptions& options, std::ostream& err,
         server.setReceiveObserver(
             [&](const std::string& message)
             {
+                heardFrom = server.getConnectionCount();
                 if (message == R"({"enableGestures":true})")
                     gesturesAskedOn = server.getConnectionCount();
             });
@@ -166,6 +169,11 @@ int ReplayServer::run(const ReplayOptions& options, std::ostream& err,
     const Frames firstRound = bridge ? inBridgeForm(frames) : frames;
     int served = 0;
     int round = 0;
+    // A client's recording starts once it has said what it wants (the classic
+    // service's gestures, the bridge's anything), or after half a second, so that
+    // the first frames do not race its requests.
+    bool waiting = false;
+    auto startBy = std::chrono::steady_clock::now();
     while (interrupt == nullptr || !interrupt->load())
     {
         if (server.hasCrashed())
@@ -187,7 +195,18 @@ int ReplayServer::run(const ReplayOptions& options, std::ostream& err,
                 server.send(LoopbackTrackingServer::deviceEvent(true, true), {}, served);
             }
             round = 0;
-            server.sendFrames(firstRound, true, served);
+            waiting = true;
+            startBy = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
+        }
+        else if (waiting)
+        {
+            const bool asked =
+                bridge ? heardFrom.load() == served : gesturesAskedOn.load() == served;
+            if (asked || std::chrono::steady_clock::now() >= startBy)
+            {
+                waiting = false;
+                server.sendFrames(firstRound, true, served);
+            }
         }
         else if (options.loop && server.hasClient() && server.getQueuedCount() == 0)
         {

@@ -10,9 +10,9 @@ namespace korvana
 
 /** korvana-replay --serve: plays a recording to WebSocket clients on 127.0.0.1 as
     the tracking service would, so that Korvana can be tried without a
-    controller. Each client that connects hears the service open and then the
-    frames at their recorded pace from the start; with loop the frames start over
-    at the end. Two dialects:
+    controller. Each client that connects hears the service open and then, once it
+    has sent its requests (or after half a second), the frames at their recorded
+    pace from the start; with loop the frames start over at the end. Two dialects:
     - classic: the version with the service's version and a streaming device
       first; frames as recorded, with their gestures once the client has asked
       for them ({"enableGestures":true}), with an empty gestures list before.
