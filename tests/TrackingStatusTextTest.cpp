@@ -2,6 +2,7 @@
 // to come and for each service and gesture source while they flow.
 
 #include "app/TrackingStatusText.h"
+#include "editors/KorvanaLookAndFeel.h"
 
 #include <gtest/gtest.h>
 
@@ -62,6 +63,51 @@ TEST(TrackingStatusText, NamesTheCauseAUserCanActOnAndWhoseGesturesAreUsed)
             EXPECT_TRUE(text.details.contains(status.address)) << text.details;
             EXPECT_TRUE(text.details.contains("skipped: 2")) << text.details;
         }
+    }
+}
+
+} // namespace korvana
+
+namespace korvana
+{
+
+TEST(TrackingStatusText, EveryLineFitsWhereTheWindowShowsItInEnglishAndKorean)
+{
+    using State = Leap::LiveStatus::State;
+    using Leap::GestureOrigin;
+    using Leap::ServiceDialect;
+    for (const bool korean : {false, true})
+    {
+        SCOPED_TRACE(korean ? "Korean" : "English");
+        if (korean)
+            juce::LocalisedStrings::setCurrentMappings(new juce::LocalisedStrings(
+                juce::File(KORVANA_TRANSLATIONS_DIR "/korvana_trans_ko.txt"), false));
+        const KorvanaLookAndFeel lookAndFeel(korean);
+        // The banner: 20 pixels high text across the window, less the label's borders;
+        // the corner line: 14 pixels in 420.
+        const auto banner = lookAndFeel.getInterfaceFont(20.0f);
+        const auto corner = banner.withHeight(14.0f);
+        for (const auto state : {State::noService, State::refused, State::closedAtOnce,
+                                 State::noDevice, State::noFrames, State::streaming})
+            for (const auto dialect : {ServiceDialect::classic, ServiceDialect::bridge})
+                for (const auto origin :
+                     {GestureOrigin::service, GestureOrigin::builtIn, GestureOrigin::none})
+                {
+                    Leap::LiveStatus status;
+                    status.state = state;
+                    status.dialect = dialect;
+                    status.serviceVersion = "2.3.1+33747";
+                    const auto text = TrackingStatusText::describe(status, origin);
+                    // Drawn at all (a font without the glyphs would measure nothing).
+                    const auto line = text.problem ? text.banner : text.source;
+                    EXPECT_GT(banner.getStringWidthFloat(line), 4.0f * float(line.length()))
+                        << line;
+                    EXPECT_LE(banner.getStringWidthFloat(text.banner), 1280.0f - 10.0f)
+                        << text.banner;
+                    EXPECT_LE(corner.getStringWidthFloat(text.source), 420.0f - 10.0f)
+                        << text.source;
+                }
+        juce::LocalisedStrings::setCurrentMappings(nullptr);
     }
 }
 
