@@ -84,7 +84,8 @@ public:
         const std::int64_t since = openSince.load();
         if (since == 0)
             return result;
-        const std::int64_t last = std::max(since, lastFrameAt.load());
+        const std::int64_t last =
+            std::max(std::max(since, lastFrameAt.load()), lastDeviceEventAt.load());
         if (!session.isDeviceStreaming())
             result.state = LiveStatus::State::noDevice;
         else if (steadyNow() - last >= LiveStatus::noFramesAfterMs)
@@ -248,12 +249,15 @@ private:
         {
             const auto data = buffer.cdata();
             const auto framesBefore = session.getFrameCount();
+            const auto devicesBefore = session.getDeviceEventCount();
             session.handleMessage({static_cast<const char*>(data.data()), data.size()});
             if (session.getFrameCount() != framesBefore)
             {
                 lastFrameAt = steadyNow();
                 backoff.reset(); // a working connection: after it, try again soon
             }
+            if (session.getDeviceEventCount() != devicesBefore)
+                lastDeviceEventAt = steadyNow(); // a device that starts gets its time too
         }
         ++messagesThisConnection;
         buffer.clear();
@@ -313,7 +317,7 @@ private:
     std::int64_t messagesThisConnection = 0;
 
     // The connection's state for getStatus(): steady milliseconds, 0 for never.
-    std::atomic<std::int64_t> openSince{0}, lastFrameAt{0};
+    std::atomic<std::int64_t> openSince{0}, lastFrameAt{0}, lastDeviceEventAt{0};
     mutable std::mutex statusLock;
     LiveStatus::State failure = LiveStatus::State::connecting;
     std::string failureDetail;

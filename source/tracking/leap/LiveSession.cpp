@@ -13,6 +13,7 @@ void LiveSession::beginConnection()
     detector.reset();
     dialect = ServiceDialect::unknown;
     deviceStreaming = true;
+    deviceEvents = 0;
     std::lock_guard<std::mutex> l(versionLock);
     version.clear();
 }
@@ -36,6 +37,7 @@ void LiveSession::handleMessage(std::string_view message)
     case LiveMessageReader::Kind::deviceEvent:
         detector.deviceEvent();
         dialect = detector.dialect();
+        ++deviceEvents;
         deviceStreaming = reader.isAnyDeviceStreaming();
         setConnected(reader.isAnyDeviceStreaming());
         break;

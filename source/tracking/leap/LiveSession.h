@@ -58,6 +58,8 @@ public:
     /** Whether this connection's service has a device attached and streaming, as
         far as it says (true for a service that reports no devices). */
     bool isDeviceStreaming() const noexcept { return deviceStreaming.load(); }
+    /** Device events read on this connection. */
+    std::int64_t getDeviceEventCount() const noexcept { return deviceEvents.load(); }
 
     const LiveMessageReader& getReader() const noexcept { return reader; }
 
@@ -73,7 +75,7 @@ private:
     std::int64_t lastFrameId = 0;
     std::int64_t lastTimestamp = 0;
 
-    std::atomic<std::int64_t> frames{0}, dropped{0}, ignored{0};
+    std::atomic<std::int64_t> frames{0}, dropped{0}, ignored{0}, deviceEvents{0};
     std::atomic<ServiceDialect> dialect{ServiceDialect::unknown};
     std::atomic<bool> deviceStreaming{true};
     mutable std::mutex versionLock;

@@ -26,7 +26,8 @@ struct LiveStatus
         closedAtOnce,
         /** Connected; the service reports no device attached and streaming. */
         noDevice,
-        /** Connected; no frame has come for noFramesAfterMs. */
+        /** Connected; no frame has come for noFramesAfterMs (since the
+            connection opened, the last frame or the last device event). */
         noFrames,
         /** Frames arrive. */
         streaming
