@@ -1,11 +1,13 @@
 # Desktop installation: `cmake --install BUILD --prefix PREFIX` puts Korvana where
 # Linux desktops look for it.
 #   bin/korvana                                      the program
+#   bin/korvana-replay                               replays recorded hand motion (serves it too)
 #   share/applications/org.korvana.Korvana.desktop   desktop entry (opens .kvn files)
 #   share/mime/packages/korvana.xml                  the application/x-korvana type
 #   share/icons/hicolor/scalable/apps/korvana.svg    the icon, and PNGs of the usual sizes
 #   share/metainfo/org.korvana.Korvana.metainfo.xml  AppStream description
 #   share/korvana/help, share/korvana/translations   help pages, release notes, translations
+#   lib/udev/rules.d/60-korvana-uinput.rules         uinput access (copied by the user)
 include(GNUInstallDirs)
 
 set(KORVANA_RESOURCES "${PROJECT_SOURCE_DIR}/resources")
@@ -29,6 +31,8 @@ add_custom_command(
 add_custom_target(korvana_icons ALL DEPENDS ${KORVANA_ICON_FILES})
 
 install(PROGRAMS "$<TARGET_FILE:Korvana>" DESTINATION "${CMAKE_INSTALL_BINDIR}" RENAME korvana)
+# The help's "trying it without a controller" serves recorded motion with it.
+install(TARGETS korvana-replay RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
 
 install(FILES "${KORVANA_RESOURCES}/desktop/org.korvana.Korvana.desktop"
     DESTINATION "${CMAKE_INSTALL_DATADIR}/applications")
@@ -43,3 +47,9 @@ install(DIRECTORY "${KORVANA_ICON_FOLDER}/" DESTINATION "${CMAKE_INSTALL_DATADIR
 install(DIRECTORY "${KORVANA_RESOURCES}/help" DESTINATION "${CMAKE_INSTALL_DATADIR}/korvana")
 install(FILES "${KORVANA_RESOURCES}/translations/korvana_trans_ko.txt"
     DESTINATION "${CMAKE_INSTALL_DATADIR}/korvana/translations")
+
+# The udev rule that lets the user at the seat use /dev/uinput (uinput input on
+# Wayland desktops). Installed for the user to copy to /etc/udev/rules.d, never
+# activated by the installation or the program.
+install(FILES "${KORVANA_RESOURCES}/udev/60-korvana-uinput.rules"
+    DESTINATION "lib/udev/rules.d")

@@ -1,5 +1,7 @@
 #include "KorvanaProcess.h"
 
+#include <algorithm>
+
 #include <csignal>
 #include <fcntl.h>
 #include <regex>
@@ -60,10 +62,22 @@ KorvanaProcess::KorvanaProcess(const TestHome& home, const juce::StringArray& ar
                                const Environment& extra)
     : errorFile(home.root.getNonexistentChildFile("stderr", ".txt"))
 {
+    // An X11 session unless the test says otherwise, whatever session runs the tests:
+    // on Wayland the program would look for the desktop's portal.
     Environment variables = {{"HOME", home.root.getFullPathName().toStdString()},
                              {"XDG_CONFIG_HOME", home.config.getFullPathName().toStdString()},
-                             {"XDG_RUNTIME_DIR", home.runtime.getFullPathName().toStdString()}};
-    variables.insert(variables.end(), extra.begin(), extra.end());
+                             {"XDG_RUNTIME_DIR", home.runtime.getFullPathName().toStdString()},
+                             {"XDG_SESSION_TYPE", "x11"},
+                             {"WAYLAND_DISPLAY", ""}};
+    for (const auto& [key, value] : extra)
+    {
+        const auto same = std::find_if(variables.begin(), variables.end(),
+                                       [&](const auto& v) { return v.first == key; });
+        if (same != variables.end())
+            same->second = value;
+        else
+            variables.emplace_back(key, value);
+    }
 
     std::vector<std::string> environment;
     for (char** entry = environ; *entry != nullptr; ++entry)
@@ -257,14 +271,23 @@ juce::String windowName(unsigned long window)
 
 juce::Rectangle<int> windowBounds(unsigned long window)
 {
-    // "X=..", "Y=..", "WIDTH=..", "HEIGHT=.." lines.
-    juce::StringPairArray values;
-    for (const auto& line : juce::StringArray::fromLines(
-             xdotool({"getwindowgeometry", "--shell", juce::String((juce::int64)window)})))
-        values.set(line.upToFirstOccurrenceOf("=", false, false),
-                   line.fromFirstOccurrenceOf("=", false, false));
-    return {values["X"].getIntValue(), values["Y"].getIntValue(), values["WIDTH"].getIntValue(),
-            values["HEIGHT"].getIntValue()};
+    // Where the window's inside is on the screen. (xdotool's geometry counts a
+    // window manager's frame offset twice, so xwininfo's absolute corner is read.)
+    juce::ChildProcess process;
+    if (!process.start(juce::StringArray{"xwininfo", "-id", juce::String((juce::int64)window)},
+                       juce::ChildProcess::wantStdOut))
+        return {};
+    const auto text = process.readAllProcessOutput();
+    process.waitForProcessToFinish(5000);
+    const auto value = [&](const char* label)
+    {
+        for (const auto& line : juce::StringArray::fromLines(text))
+            if (line.trim().startsWith(label))
+                return line.fromFirstOccurrenceOf(":", false, false).trim().getIntValue();
+        return 0;
+    };
+    return {value("Absolute upper-left X"), value("Absolute upper-left Y"), value("Width"),
+            value("Height")};
 }
 
 bool waitUntil(const std::function<bool()>& condition, int timeoutMs)

@@ -105,6 +105,17 @@ public:
     const juce::String documentPath;
 };
 
+class InstanceChannel::ActionRequest : public juce::Message
+{
+public:
+    explicit ActionRequest(juce::String name)
+        : actionName(std::move(name))
+    {
+    }
+
+    const juce::String actionName;
+};
+
 class InstanceChannel::Thread : public juce::Thread
 {
 public:
@@ -139,6 +150,26 @@ juce::File InstanceChannel::getDefaultSocketPath()
 bool InstanceChannel::handOver(const juce::File& socket, const juce::String& documentPath,
                                int timeoutMs)
 {
+    // The path is the rest of the request, so it may hold any character.
+    return send(socket,
+                documentPath.isEmpty() ? std::string("show")
+                                       : "open\n" + documentPath.toStdString(),
+                timeoutMs);
+}
+
+bool InstanceChannel::handOverAction(const juce::File& socket, const juce::String& actionName,
+                                     int timeoutMs)
+{
+    return send(socket, "action\n" + actionName.toStdString(), timeoutMs);
+}
+
+void InstanceChannel::setActionReceiver(std::function<void(const juce::String&)> r)
+{
+    actionReceiver = std::move(r);
+}
+
+bool InstanceChannel::send(const juce::File& socket, const std::string& body, int timeoutMs)
+{
     sockaddr_un address;
     if (!isPrivateFolder(socket.getParentDirectory()) || !fillAddress(socket, address))
         return false;
@@ -150,10 +181,7 @@ bool InstanceChannel::handOver(const juce::File& socket, const juce::String& doc
     bool taken = false;
     if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0)
     {
-        // The path is the rest of the request, so it may hold any character.
-        std::string request = std::string(greeting) + "\n";
-        request +=
-            documentPath.isEmpty() ? std::string("show") : "open\n" + documentPath.toStdString();
+        const std::string request = std::string(greeting) + "\n" + body;
         std::string reply;
         taken = sendAll(fd, request, timeoutMs) && ::shutdown(fd, SHUT_WR) == 0 &&
                 receiveAll(fd, reply, 64, timeoutMs) && reply == "ok\n";
@@ -269,6 +297,13 @@ void InstanceChannel::answer(int connection)
     const auto request = text.substr(header.size());
 
     juce::String path;
+    if (request.compare(0, 7, "action\n") == 0 && request.size() > 7)
+    {
+        postMessage(
+            new ActionRequest(juce::String::fromUTF8(request.data() + 7, int(request.size() - 7))));
+        sendAll(connection, "ok\n", 2000);
+        return;
+    }
     if (request.compare(0, 5, "open\n") == 0 && request.size() > 5)
         path = juce::String::fromUTF8(request.data() + 5, int(request.size() - 5));
     else if (request != "show")
@@ -283,6 +318,9 @@ void InstanceChannel::handleMessage(const juce::Message& message)
     if (auto* request = dynamic_cast<const Request*>(&message))
         if (receiver)
             receiver(request->documentPath);
+    if (auto* action = dynamic_cast<const ActionRequest*>(&message))
+        if (actionReceiver)
+            actionReceiver(action->actionName);
 }
 
 } // namespace korvana

@@ -14,8 +14,9 @@ namespace korvana
     The running program listens on a Unix socket in a folder only its user can
     enter ($XDG_RUNTIME_DIR/korvana, else /tmp/korvana-UID); a connection from another
     user is refused by its credentials. A request is one line: "open" and a document
-    path, or "show". A thread named "Instance Channel" accepts the connections and
-    hands each request to the receiver on the message thread. */
+    path, "show", or "action" and the name of a program action (`korvana --action`). A thread named
+   "Instance Channel" accepts the connections and hands each request to the receiver on the message
+   thread. */
 class InstanceChannel : private juce::MessageListener
 {
 public:
@@ -36,6 +37,14 @@ public:
     static bool handOver(const juce::File& socket, const juce::String& documentPath,
                          int timeoutMs = 3000);
 
+    /** Sends an action name (`korvana --action NAME`) to the running program. True
+        when it took the request. */
+    static bool handOverAction(const juce::File& socket, const juce::String& actionName,
+                               int timeoutMs = 3000);
+
+    /** Called on the message thread with each action name a request carries. */
+    void setActionReceiver(std::function<void(const juce::String& actionName)> receiver);
+
     /** Starts listening. False when the folder is not safe to use or another program
         already listens there. */
     bool listen(const juce::File& socket, Receiver receiver);
@@ -47,13 +56,17 @@ public:
 
 private:
     class Request;
+    class ActionRequest;
     class Thread;
+
+    static bool send(const juce::File& socket, const std::string& request, int timeoutMs);
 
     void handleMessage(const juce::Message& message) override;
     void serve();
     void answer(int connection);
 
     Receiver receiver;
+    std::function<void(const juce::String&)> actionReceiver;
     juce::File socketFile;
     int listenSocket = -1;
     int wakePipe[2] = {-1, -1};

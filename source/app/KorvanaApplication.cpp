@@ -4,19 +4,25 @@
 #include "actions/LeapHandlerModeControl.h"
 #include "actions/SystemEvents.h"
 #include "actions/platform/X11HeldModifiers.h"
-#include "actions/platform/X11InputPlatform.h"
 #include "app/ApplicationMessage.h"
 #include "app/ApplicationPreferences.h"
 #include "app/CommandCatalogue.h"
 #include "app/CommandLine.h"
+#include "app/DesktopInput.h"
+#include "app/DesktopNotifications.h"
+#include "app/DesktopScale.h"
+#include "app/DialogWindowPolicy.h"
+#include "app/ForegroundFollower.h"
 #include "app/HelpBrowserComponent.h"
 #include "app/HelpLinks.h"
+#include "app/HintPresenter.h"
 #include "app/MainWindow.h"
 #include "app/ResourceLocations.h"
 #include "app/SysTray.h"
 #include "app/SysTrayHost.h"
 #include "app/TerminationWatcher.h"
 #include "app/TrackingStatusText.h"
+#include "app/WindowIdentity.h"
 #include "document/KorvanaDocument.h"
 #include "editors/AboutComponent.h"
 #include "editors/DocumentSettingsComponent.h"
@@ -102,6 +108,8 @@ juce::ApplicationCommandManager* KorvanaApplication::getCommandManager()
 //==============================================================================
 void KorvanaApplication::initialise(const juce::String&)
 {
+    DesktopScale::apply();
+
     leapHandler =
         std::make_unique<LeapHandler>(gestureQueue, std::make_unique<AudioNotificationPlayer>());
     modeControl = std::make_unique<LeapHandlerModeControl>(*leapHandler);
@@ -162,8 +170,9 @@ void KorvanaApplication::initialise(const juce::String&)
     mainWindow = std::make_unique<MainWindow>(*document, std::move(windowOptions));
     mappingEditor->setMainWindow(mainWindow.get());
 
+    createDesktopInput();
     SystemEvents::Services services;
-    services.input = std::make_unique<NativeInput>(createSystemInputPlatform());
+    services.input = std::make_unique<NativeInput>(desktopInput->createPlatform());
     services.host = this;
     services.hands = modeControl.get();
     services.preferences = &preferences->getSettings();
@@ -183,6 +192,19 @@ void KorvanaApplication::initialise(const juce::String&)
     mainWindow->addKeyListener(commandManager->getKeyMappings());
 
     createDialogs();
+    dialogPolicy = std::make_unique<DialogWindowPolicy>([this] { return mainWindow.get(); });
+    foregroundFollower = std::make_unique<ForegroundFollower>();
+    for (auto* dialog : {aboutDialog.get(), preferencesDialog.get(), documentSettingsDialog.get(),
+                         helpDialog.get(), releaseNotesDialog.get()})
+    {
+        dialog->onNativeWindowCreated = [this](KorvanaDialog& window)
+        { WindowIdentity::apply(window, mainWindow.get()); };
+        dialog->onHidden = [this]
+        {
+            if (mainWindow != nullptr && mainWindow->isVisible())
+                mainWindow->toFront(true);
+        };
+    }
 
     for (auto* bubble :
          std::initializer_list<HintBubble*>{&controllerDisconnected, &clickForOptions})
@@ -192,6 +214,9 @@ void KorvanaApplication::initialise(const juce::String&)
                                  if (systemEvents != nullptr)
                                      systemEvents->makeWindowTopmost(window);
                              });
+
+    notifications = std::make_unique<DesktopNotifications>();
+    hints = std::make_unique<HintPresenter>(*notifications);
 
     gestureHandler.start();
 
@@ -214,6 +239,13 @@ void KorvanaApplication::initialise(const juce::String&)
     // main() has already reported what it did not understand.
     openFromCommandLine(getCommandLineParameterArray(), false);
 
+    // `korvana --action NAME`: what a hotkey does, from the desktop's own shortcuts.
+    instanceChannel.setActionReceiver(
+        [this](const juce::String& name)
+        {
+            if (const auto id = getHotKeyIdForActionName(name); id != 0)
+                hotKeyPressed(id);
+        });
     instanceChannel.listen(InstanceChannel::getDefaultSocketPath(),
                            [this](const juce::String& path)
                            {
@@ -244,6 +276,25 @@ void KorvanaApplication::initialise(const juce::String&)
     }
 
     postMessage(new ApplicationMessage(ApplicationMessage::becomeControllerStateListener, 0));
+}
+
+void KorvanaApplication::createDesktopInput()
+{
+    // The guard's notes are kept per X display, beside the instance socket.
+    auto display = juce::SystemStats::getEnvironmentVariable("DISPLAY", ":0");
+    juce::String suffix;
+    for (auto c : display)
+        suffix << (juce::CharacterFunctions::isLetterOrDigit(c) || c == '.' ? c : '_');
+
+    DesktopInput::Options options;
+    options.settings = &preferences->getSettings();
+    options.hotKeys = hotKeys.get();
+    options.guardExecutable = juce::File::getSpecialLocation(juce::File::currentExecutableFile);
+    options.guardStateFile =
+        InstanceChannel::getDefaultSocketPath().getSiblingFile("held-input-" + suffix);
+    desktopInput = std::make_unique<DesktopInput>(std::move(options));
+    desktopInput->applyPreference();
+    desktopInput->setUpHotKeys();
 }
 
 void KorvanaApplication::connectToTrackingService()
@@ -336,6 +387,13 @@ void KorvanaApplication::createDialogs()
         return changed;
     };
     services.getGuiLanguageName = [this] { return getGuiLanguageName(); };
+    services.input.getBackend = [this] { return desktopInput->getPreference(); };
+    services.input.setBackend = [this](int backend) { desktopInput->setPreference(backend); };
+    services.input.reconnect = [this] { desktopInput->reconnect(); };
+    services.input.getBackendText = [this] { return desktopInput->getBackendText(); };
+    services.input.getReasonText = [this] { return desktopInput->getReasonText(); };
+    services.input.getHotKeyText = [this] { return desktopInput->getHotKeyText(); };
+    services.input.hasWarning = [this] { return desktopInput->hasWarning(); };
     services.savePreferences = [this]
     {
         if (preferences != nullptr)
@@ -411,12 +469,18 @@ void KorvanaApplication::shutdown()
     stopGestureProcessing();
     instanceChannel.close();
     terminationWatcher = nullptr;
+    // Nothing posts any more: the portal session or device closes, the guard ends.
+    desktopInput = nullptr;
 
     if (commandManager != nullptr)
         commandManager->removeListener(this);
     if (leapHandler != nullptr)
         leapHandler->removeControllerStateListener(this);
 
+    dialogPolicy = nullptr;
+    foregroundFollower = nullptr;
+    hints = nullptr;
+    notifications = nullptr;
     helpBrowser = nullptr;
     helpLinks = nullptr;
     aboutDialog = nullptr;
@@ -583,8 +647,14 @@ void KorvanaApplication::handleMessage(const juce::Message& message)
         showDialog(helpDialog.get(), true);
         break;
     case ApplicationMessage::controllerState:
-        clickForOptions.requestVisible(false);
-        controllerDisconnected.requestVisible(m->parameter == 0);
+        if (hints != nullptr)
+        {
+            hints->hide(clickForOptions);
+            if (m->parameter == 0)
+                hints->show(controllerDisconnected, controllerDisconnected.getText());
+            else
+                hints->hide(controllerDisconnected);
+        }
         if (mainWindow != nullptr)
             mainWindow->controllerStateChanged(m->parameter != 0);
         break;
@@ -593,7 +663,10 @@ void KorvanaApplication::handleMessage(const juce::Message& message)
             !preferences->getSettings().getBoolValue("clickForOptionsShown", false))
         {
             preferences->getSettings().setValue("clickForOptionsShown", true);
-            clickForOptions.requestVisible(true);
+            if (hints != nullptr)
+                hints->show(
+                    clickForOptions,
+                    withProduct("Click {product}'s icon in the panel for options and help."));
         }
         break;
     case ApplicationMessage::openOrLaunchFile:
@@ -762,12 +835,12 @@ bool KorvanaApplication::perform(const InvocationInfo& info)
     switch (info.commandID)
     {
     case CommandIds::about:
-        showDialog(aboutDialog.get(), false);
+        showDialog(aboutDialog.get(), true);
         break;
     case CommandIds::preferences:
         if (preferencesPanel != nullptr)
             preferencesPanel->loadPreferences();
-        showDialog(preferencesDialog.get(), false);
+        showDialog(preferencesDialog.get(), true);
         break;
     case CommandIds::newDocument:
         if (document != nullptr &&
@@ -792,7 +865,7 @@ bool KorvanaApplication::perform(const InvocationInfo& info)
             document->saveAsInteractive(true);
         break;
     case CommandIds::documentSettings:
-        showDialog(documentSettingsDialog.get(), false);
+        showDialog(documentSettingsDialog.get(), true);
         break;
     case CommandIds::disableActions:
         if (systemEvents != nullptr)
@@ -802,6 +875,10 @@ bool KorvanaApplication::perform(const InvocationInfo& info)
     case CommandIds::switchActions:
         if (document != nullptr)
             document->switchActions();
+        break;
+    case CommandIds::reconnectInput:
+        if (desktopInput != nullptr)
+            desktopInput->reconnect();
         break;
     case CommandIds::launchAtLogin:
         loginItem.setLoginItem(!loginItem.isLoginItem());
@@ -858,6 +935,11 @@ bool KorvanaApplication::perform(const InvocationInfo& info)
     case CommandIds::reportIssue:
     case CommandIds::upgrade:
     case CommandIds::simplerVersion:
+        if (helpLinks != nullptr)
+            helpLinks->openCommand(info.commandID,
+                                   settings != nullptr
+                                       ? settings->getValue(HelpLinks::crossPromotionFeedUrlKey)
+                                       : juce::String());
         break;
     default:
         return false;

@@ -21,6 +21,11 @@ namespace korvana
 {
 
 class ApplicationPreferences;
+class DesktopInput;
+class DesktopNotifications;
+class DialogWindowPolicy;
+class ForegroundFollower;
+class HintPresenter;
 class HelpBrowserComponent;
 class HelpLinks;
 class HotKeyRegistry;
@@ -122,6 +127,7 @@ public:
     HotKeyRegistry& getHotKeys() noexcept { return *hotKeys; }
     SysTray* getSysTray() const noexcept { return sysTray.get(); }
     LoginItem& getLoginItem() noexcept { return loginItem; }
+    DesktopInput* getDesktopInput() const noexcept { return desktopInput.get(); }
     juce::TooltipWindow& getTooltipWindow() noexcept { return tooltipWindow; }
 
 private:
@@ -129,6 +135,7 @@ private:
 
     void loadTranslation();
     void createDialogs();
+    void createDesktopInput();
     void createHelp();
     void connectToTrackingService();
     void openFromCommandLine(const juce::StringArray& arguments, bool reportProblems);
@@ -139,6 +146,7 @@ private:
     std::unique_ptr<ApplicationPreferences> preferences;
     juce::StringArray menuNames;
     std::unique_ptr<KorvanaLookAndFeel> lookAndFeel;
+    std::unique_ptr<DesktopInput> desktopInput; // outlives the executor that posts through it
     std::unique_ptr<SystemEvents> systemEvents;
     GestureQueue gestureQueue;
     GestureHandler gestureHandler{gestureQueue};
@@ -162,6 +170,10 @@ private:
     std::unique_ptr<HelpLinks> helpLinks;
     HelpBrowserComponent* helpBrowser = nullptr; // inside helpDialog
     std::unique_ptr<TerminationWatcher> terminationWatcher;
+    std::unique_ptr<DialogWindowPolicy> dialogPolicy;
+    std::unique_ptr<ForegroundFollower> foregroundFollower;
+    std::unique_ptr<DesktopNotifications> notifications;
+    std::unique_ptr<HintPresenter> hints;
     std::unique_ptr<juce::ApplicationCommandManager> commandManager;
     std::atomic<bool> listeningToController{false};
     std::atomic<bool> clickForOptionsSettled{false};

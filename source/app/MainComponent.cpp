@@ -1,5 +1,6 @@
 #include "app/MainComponent.h"
 
+#include "app/EditorStage.h"
 #include "document/KorvanaDocument.h"
 
 namespace korvana
@@ -19,8 +20,9 @@ public:
     const juce::int64 parameter;
 };
 
-constexpr int editorWidth = 1270;
-constexpr int editorHeight = 710;
+constexpr int editorWidth = 1280;
+constexpr int editorHeight = 720;
+constexpr int bannerHeight = 26;
 
 const char* const connectRequest = NEEDS_TRANS(
     "Please connect your Leap Motion Controller and make sure the Leap Motion software is "
@@ -40,8 +42,10 @@ MainComponent::MainComponent(KorvanaDocument& doc, Options options)
         editor->setSize(editorWidth, editorHeight);
     }
 
+    auto holder = std::make_unique<EditorStage>(std::move(editor));
+    stage = holder.get();
     viewport.setScrollBarsShown(true, true);
-    viewport.setViewedComponent(editor.release(), true);
+    viewport.setViewedComponent(holder.release(), true);
     viewport.setSize(contentWidth, contentHeight);
     viewport.setScrollBarThickness(10);
     // Both bars hide themselves while the editor fits.
@@ -55,10 +59,11 @@ MainComponent::MainComponent(KorvanaDocument& doc, Options options)
     addChildComponent(disconnectedLabel);
     setSize(contentWidth, contentHeight);
     disconnectedLabel.setFont(options.bannerFont);
-    disconnectedLabel.setSize(getWidth(), 26);
+    disconnectedLabel.setSize(getWidth(), bannerHeight);
     disconnectedLabel.setColour(juce::Label::backgroundColourId, juce::Colour(152, 20, 20));
     disconnectedLabel.setColour(juce::Label::textColourId, juce::Colour(237, 237, 237));
     disconnectedLabel.setJustificationType(juce::Justification::centred);
+    disconnectedLabel.setMinimumHorizontalScale(0.6f);
     disconnectedLabel.setText(juce::translate(connectRequest), juce::dontSendNotification);
 
     // Small and grey in the corner above the editor's right column, on the editor's
@@ -73,8 +78,7 @@ MainComponent::MainComponent(KorvanaDocument& doc, Options options)
         startTimer(statusIntervalMs);
 
     doc.addDocumentListener(this);
-    if (auto* viewed = viewport.getViewedComponent())
-        viewed->setWantsKeyboardFocus(true);
+    stage->getEditor().setWantsKeyboardFocus(true);
 }
 
 MainComponent::~MainComponent()
@@ -89,16 +93,30 @@ MainComponent::~MainComponent()
 
 void MainComponent::paint(juce::Graphics& g)
 {
-    if (backgroundImage.isValid())
-        g.drawImageAt(backgroundImage, 0, 0);
+    // The stage draws the background picture behind the editor, at its scale.
+    g.fillAll(juce::Colours::black);
 }
 
 void MainComponent::resized()
 {
-    if (disconnectedLabel.isVisible())
-        disconnectedLabel.setBounds(0, 0, getWidth(), disconnectedLabel.getHeight());
+    // Without a window that gives the banner a place of its own (the menu bar's
+    // free part), it runs across the top.
+    if (disconnectedLabel.getParentComponent() == this && disconnectedLabel.isVisible())
+        disconnectedLabel.setBounds(0, 0, getWidth(), bannerHeight);
     viewport.setBounds(getLocalBounds());
     sourceLabel.setBounds(getWidth() - 430, 2, 420, 18);
+    stage->fitInto(getWidth(), getHeight());
+}
+
+bool MainComponent::isScrolling() const
+{
+    auto& view = const_cast<juce::Viewport&>(viewport);
+    return view.getVerticalScrollBar().isVisible() || view.getHorizontalScrollBar().isVisible();
+}
+
+juce::Component* MainComponent::getEditor() const noexcept
+{
+    return &stage->getEditor();
 }
 
 void MainComponent::documentOpened(KorvanaDocument* doc)
@@ -111,7 +129,7 @@ void MainComponent::documentChanged(KorvanaDocument* doc)
     if (doc == nullptr)
         return;
     backgroundImage = doc->getDocumentConfig().getBackgroundImage();
-    repaint();
+    stage->setBackground(backgroundImage);
 }
 
 void MainComponent::documentClosing(KorvanaDocument*) {}
@@ -158,6 +176,8 @@ void MainComponent::updateStatus()
     if (showBanner)
         disconnectedLabel.toFront(false);
     resized();
+    if (auto* holder = disconnectedLabel.getParentComponent(); holder != nullptr && holder != this)
+        holder->resized();
 }
 
 bool MainComponent::isInterestedInFileDrag(const juce::StringArray& files)
