@@ -148,7 +148,9 @@ TEST_F(MainWindowTest, TheEditorScalesToTheWindowAndScrollsOnlyWhenTooSmall)
         const auto area = stage.getEditorArea();
         EXPECT_TRUE(stage.getLocalBounds().expanded(1).contains(area)) << area.toString();
         if (!c.scrolls)
+        {
             EXPECT_NEAR(area.getCentreX(), c.width / 2, 1);
+        }
     }
     EXPECT_EQ(whole, content->getEditor()->getLocalBounds());
 }
