@@ -83,8 +83,7 @@ TEST(TrackingStatusText, EveryLineFitsWhereTheWindowShowsItInEnglishAndKorean)
             juce::LocalisedStrings::setCurrentMappings(new juce::LocalisedStrings(
                 juce::File(KORVANA_TRANSLATIONS_DIR "/korvana_trans_ko.txt"), false));
         const KorvanaLookAndFeel lookAndFeel(korean);
-        // The banner: 20 pixels high text across the window, less the label's borders;
-        // the corner line: 14 pixels in 420.
+        // The banner: 20 pixels high text; the corner line: 14 pixels in 420.
         const auto banner = lookAndFeel.getInterfaceFont(20.0f);
         const auto corner = banner.withHeight(14.0f);
         for (const auto state : {State::noService, State::refused, State::closedAtOnce,
@@ -102,7 +101,11 @@ TEST(TrackingStatusText, EveryLineFitsWhereTheWindowShowsItInEnglishAndKorean)
                     const auto line = text.problem ? text.banner : text.source;
                     EXPECT_GT(banner.getStringWidthFloat(line), 4.0f * float(line.length()))
                         << line;
-                    EXPECT_LE(banner.getStringWidthFloat(text.banner), 1280.0f - 10.0f)
+                    // The banner fills the menu bar right of the menus (at most 300
+                    // pixels of them, either language) and may narrow its text, but
+                    // not below four fifths, where it still reads well.
+                    EXPECT_LE(0.8f * banner.getStringWidthFloat(text.banner),
+                              1280.0f - 300.0f - 12.0f - 10.0f)
                         << text.banner;
                     EXPECT_LE(corner.getStringWidthFloat(text.source), 420.0f - 10.0f)
                         << text.source;
