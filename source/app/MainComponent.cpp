@@ -151,7 +151,9 @@ void MainComponent::handleMessage(const juce::Message& message)
 
 void MainComponent::timerCallback()
 {
-    updateStatus();
+    // A hidden window has nothing to show; it catches up when it is shown again.
+    if (isShowing())
+        updateStatus();
 }
 
 void MainComponent::updateStatus()
