@@ -3,8 +3,7 @@
 // JUCE's flag (LinuxComponentPeer::isActiveApplication, which
 // Process::isForegroundProcess reads); its class lives only inside JUCE's sources,
 // so the flag is named by its linker symbol.
-extern bool
-    juceLinuxActiveApplication __asm__("_ZN4juce18LinuxComponentPeer19isActiveApplicationE");
+extern bool juceLinuxActiveApplication __asm__("_ZN4juce18LinuxComponentPeer19isActiveApplicationE");
 
 namespace korvana
 {
@@ -19,17 +18,6 @@ ForegroundFollower::~ForegroundFollower()
 {
     juce::Desktop::getInstance().removeFocusChangeListener(this);
     juce::Desktop::getInstance().removeGlobalMouseListener(this);
-}
-
-void ForegroundFollower::setListening(bool shouldListen)
-{
-    if (shouldListen == listening)
-        return;
-    listening = shouldListen;
-    if (listening)
-        juce::Desktop::getInstance().addGlobalMouseListener(this);
-    else
-        juce::Desktop::getInstance().removeGlobalMouseListener(this);
 }
 
 bool ForegroundFollower::follow()

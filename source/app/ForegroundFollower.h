@@ -26,16 +26,9 @@ public:
         one does. */
     static bool follow();
 
-    /** Whether it listens to mouse presses: only needed while one of the program's
-        windows is on screen, and a global mouse listener makes JUCE ask the X server
-        for the pointer ten times a second. */
-    void setListening(bool shouldListen);
-
 private:
     void mouseDown(const juce::MouseEvent&) override;
     void globalFocusChanged(juce::Component*) override;
-
-    bool listening = true;
 };
 
 } // namespace korvana

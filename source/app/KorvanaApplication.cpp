@@ -196,17 +196,6 @@ void KorvanaApplication::initialise(const juce::String&)
     createDialogs();
     dialogPolicy = std::make_unique<DialogWindowPolicy>([this] { return mainWindow.get(); });
     foregroundFollower = std::make_unique<ForegroundFollower>();
-    windowPresence = std::make_unique<WindowPresence>(
-        [this](bool showing)
-        {
-            tooltipWindow.setAwake(showing);
-            if (foregroundFollower != nullptr)
-                foregroundFollower->setListening(showing);
-        });
-    windowPresence->watch(*mainWindow);
-    for (auto* dialog : {aboutDialog.get(), preferencesDialog.get(), documentSettingsDialog.get(),
-                         helpDialog.get(), releaseNotesDialog.get()})
-        windowPresence->watch(*dialog);
     for (auto* dialog : {aboutDialog.get(), preferencesDialog.get(), documentSettingsDialog.get(),
                          helpDialog.get(), releaseNotesDialog.get()})
     {
@@ -491,7 +480,6 @@ void KorvanaApplication::shutdown()
         leapHandler->removeControllerStateListener(this);
 
     dialogPolicy = nullptr;
-    windowPresence = nullptr;
     foregroundFollower = nullptr;
     hints = nullptr;
     notifications = nullptr;

@@ -5,8 +5,6 @@
 #include "app/HintBubble.h"
 #include "app/InstanceChannel.h"
 #include "app/LoginItem.h"
-#include "app/QuietTooltipWindow.h"
-#include "app/WindowPresence.h"
 #include "document/DocumentHost.h"
 #include "gestures/GestureHandler.h"
 #include "gestures/GestureQueue.h"
@@ -164,7 +162,7 @@ private:
     std::unique_ptr<HotKeyRegistry> hotKeys;
     std::unique_ptr<TrayHost> trayHost;
     std::unique_ptr<SysTray> sysTray;
-    QuietTooltipWindow tooltipWindow{nullptr, 700};
+    juce::TooltipWindow tooltipWindow{nullptr, 700};
     LoginItem loginItem;
     ControllerDisconnectedComponent controllerDisconnected;
     ClickForOptionsComponent clickForOptions;
@@ -174,7 +172,6 @@ private:
     std::unique_ptr<TerminationWatcher> terminationWatcher;
     std::unique_ptr<DialogWindowPolicy> dialogPolicy;
     std::unique_ptr<ForegroundFollower> foregroundFollower;
-    std::unique_ptr<WindowPresence> windowPresence; // wakes the two above while a window shows
     std::unique_ptr<DesktopNotifications> notifications;
     std::unique_ptr<HintPresenter> hints;
     std::unique_ptr<juce::ApplicationCommandManager> commandManager;
