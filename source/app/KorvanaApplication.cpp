@@ -78,12 +78,13 @@ private:
     KorvanaApplication& application;
 };
 
-KorvanaApplication::KorvanaApplication()
+KorvanaApplication::KorvanaApplication(std::unique_ptr<InstanceLock> lock)
     : hotKeys(std::make_unique<HotKeyRegistry>(*this))
     , trayHost(std::make_unique<TrayHost>(*this))
     , sysTray(std::make_unique<SysTray>(*trayHost))
 {
     sysTray->addChangeListener(trayHost.get());
+    instanceLock = std::move(lock);
 }
 
 KorvanaApplication::~KorvanaApplication() = default;
@@ -206,7 +207,11 @@ void KorvanaApplication::initialise(const juce::String&)
     // main() has already reported what it did not understand.
     openFromCommandLine(getCommandLineParameterArray(), false);
 
-    instanceChannel.listen(InstanceChannel::getDefaultSocketPath(),
+    if (instanceLock == nullptr)
+        instanceLock = std::make_unique<InstanceLock>(InstanceChannel::getDefaultSocketPath());
+    if (const auto problem = instanceLock->getProblem(); problem.isNotEmpty())
+        showWarning(juce::translate("Unsafe Folder"), problem);
+    instanceChannel.listen(std::move(instanceLock),
                            [this](const juce::String& path)
                            {
                                if (path.isNotEmpty())
