@@ -161,6 +161,8 @@ void KorvanaApplication::initialise(const juce::String&)
     services.hands = modeControl.get();
     services.preferences = &preferences->getSettings();
     services.pictures = std::make_unique<MoveLikePictureFactory>();
+    // Nothing stays held when the frames stop.
+    services.lastFrameTime = [this] { return leapHandler->getLastFrameTime(); };
     // Only the executor opens notification windows, so it exists whenever one is lifted.
     services.notifications = std::make_unique<NotificationWindows>(
         [this](void* window)
