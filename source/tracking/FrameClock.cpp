@@ -8,8 +8,9 @@ FrameClock::Verdict FrameClock::admit(juce::int64 timestamp) noexcept
     const bool first = firstOfConnection;
     firstOfConnection = false;
 
-    if (timestamp >= last)
+    if (!started || timestamp >= last)
     {
+        started = true;
         last = timestamp;
         return Verdict::accept;
     }

@@ -38,7 +38,8 @@ public:
 private:
     juce::int64 last = 0;
     bool restartAllowed = true;
-    bool firstOfConnection = true;
+    bool firstOfConnection = false;
+    bool started = false;
 };
 
 } // namespace korvana
