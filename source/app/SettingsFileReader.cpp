@@ -60,8 +60,10 @@ bool SettingsFileReader::read(const void* data, std::size_t size, Entries& entri
 
     const auto text = juce::String::fromUTF8(bytes, int(size));
     // XML text from its first character: JUCE's binary formats start otherwise.
+    XmlTextCheck::Limits limits;
+    limits.maxNesting = maxNesting;
     if (!text.trimStart().startsWithChar('<') ||
-        XmlTextCheck::check(text, maxNesting) != XmlTextCheck::Verdict::fine ||
+        XmlTextCheck::check(text, limits) != XmlTextCheck::Verdict::fine ||
         XmlTextCheck::hasLaterInstruction(text))
         return false;
 

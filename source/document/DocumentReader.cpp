@@ -202,7 +202,9 @@ GestureConfig DocumentReader::readGesture(const juce::XmlElement& gesture, bool 
 
 bool DocumentReader::nestsTooDeep(const juce::String& text)
 {
-    return XmlTextCheck::check(text, maxNesting) == XmlTextCheck::Verdict::tooDeep;
+    XmlTextCheck::Limits limits;
+    limits.maxNesting = maxNesting;
+    return XmlTextCheck::check(text, limits) == XmlTextCheck::Verdict::tooDeep;
 }
 
 juce::Result DocumentReader::read(const juce::File& file, KorvanaDocument& document)
@@ -253,9 +255,12 @@ juce::Result DocumentReader::readBytes(const void* data, std::size_t size, const
 juce::Result DocumentReader::readText(const juce::String& text, const juce::File& file,
                                       KorvanaDocument& document)
 {
-    // Nothing a document declares is expanded (our files declare nothing), and
-    // nesting is bounded: the parser recurses once per level.
-    if (XmlTextCheck::check(text, maxNesting) != XmlTextCheck::Verdict::fine)
+    // Nothing a document declares is expanded (our files declare nothing), nesting
+    // is bounded (the parser recurses once per level), and so are the names the
+    // parser pools: no document can hold the message thread for long.
+    XmlTextCheck::Limits limits;
+    limits.maxNesting = maxNesting;
+    if (XmlTextCheck::check(text, limits) != XmlTextCheck::Verdict::fine)
         return notADocument(file);
 
     // Our files hold one processing instruction, the XML declaration at the start. JUCE's

@@ -1,5 +1,8 @@
 #include "document/XmlTextCheck.h"
 
+#include <string>
+#include <unordered_set>
+
 namespace korvana
 {
 namespace
@@ -11,8 +14,9 @@ bool startsWith(juce::String::CharPointerType p, const char* prefix)
 }
 } // namespace
 
-XmlTextCheck::Verdict XmlTextCheck::check(const juce::String& text, int maxNesting)
+XmlTextCheck::Verdict XmlTextCheck::check(const juce::String& text, const Limits& limits)
 {
+    std::unordered_set<std::string> names;
     int depth = 0;
     auto p = text.getCharPointer();
     while (!p.isEmpty())
@@ -38,11 +42,31 @@ XmlTextCheck::Verdict XmlTextCheck::check(const juce::String& text, int maxNesti
             continue;
         }
 
+        // Outside quotes, every word of a tag is a name (the tag's, an attribute's):
+        // JUCE keeps each distinct one in a global pool that grows by insertion into
+        // a sorted array, and looks attributes up one by one.
         const bool closing = first == '/';
         juce::juce_wchar quote = 0, previous = 0;
+        const char* wordStart = nullptr;
+        int words = 0;
         while (!p.isEmpty())
         {
+            const char* here = p.getAddress();
             const auto c = p.getAndAdvance();
+            const bool endsWord = quote != 0 || c == '"' || c == '\'' || c == '=' || c == '/' ||
+                                  c == '>' || juce::CharacterFunctions::isWhitespace(c);
+            if (endsWord && wordStart != nullptr)
+            {
+                names.emplace(wordStart, here);
+                wordStart = nullptr;
+                if (++words > limits.maxAttributes + 1 || int(names.size()) > limits.maxNames)
+                    return Verdict::tooManyNames;
+            }
+            else if (!endsWord && wordStart == nullptr)
+            {
+                wordStart = here;
+            }
+
             if (quote != 0)
             {
                 if (c == quote)
@@ -61,7 +85,7 @@ XmlTextCheck::Verdict XmlTextCheck::check(const juce::String& text, int maxNesti
 
         if (closing)
             depth = juce::jmax(0, depth - 1);
-        else if (previous != '/' && ++depth > maxNesting)
+        else if (previous != '/' && ++depth > limits.maxNesting)
             return Verdict::tooDeep;
     }
     return Verdict::fine;

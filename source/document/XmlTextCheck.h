@@ -12,8 +12,9 @@ namespace korvana
     bytes of nested entities become gigabytes and hours of work) and recurses once
     per level of nesting, so text that declares anything (a DOCTYPE, an ENTITY or
     any other "<!" that is not a comment or CDATA) or nests deeper than the limit is
-    refused. One pass over the text, quotes, comments and CDATA taken into account;
-    nothing is allocated. */
+    refused, as is text with more names than any of our files would hold (see
+    Limits). One pass over the text, quotes, comments and CDATA taken into
+    account. */
 class XmlTextCheck
 {
 public:
@@ -21,10 +22,22 @@ public:
     {
         fine,
         declaration, // a DOCTYPE, an entity or another markup declaration
-        tooDeep      // elements nested deeper than the limit
+        tooDeep,     // elements nested deeper than the limit
+        tooManyNames // more distinct names, or attributes on one element, than allowed
     };
 
-    static Verdict check(const juce::String& text, int maxNesting);
+    struct Limits
+    {
+        int maxNesting = 64;
+        /** Distinct tag and attribute names in all: JUCE pools every one of them
+            globally, each new one inserted into a sorted array (a file of a million
+            names takes hours). */
+        int maxNames = 1024;
+        /** Attributes on one element: JUCE looks an attribute up by walking them all. */
+        int maxAttributes = 256;
+    };
+
+    static Verdict check(const juce::String& text, const Limits& limits);
 
     /** True when a processing instruction follows anywhere after the XML declaration
         at the start (JUCE's parser can loop without end over one placed inside an
