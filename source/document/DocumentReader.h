@@ -24,7 +24,7 @@ public:
     /** Larger files are refused unread: real documents, pictures included, stay far
         below this (a full-size picture takes some hundred kilobytes), and reading
         the largest allowed file holds the window for well under a second. */
-    static constexpr juce::int64 maxDocumentBytes = 16 * 1024 * 1024;
+    static constexpr juce::int64 maxDocumentBytes = 8 * 1024 * 1024;
 
     /** Reads the bytes of a document file; the file only names it in messages. Bytes
         that are not well-formed UTF-8 are refused: JUCE's text handling trusts the
