@@ -9,7 +9,8 @@
 // The built-in recogniser per frame: a recording's frames over and over, each
 // round shifted on in time so that the clock keeps going. wave.json has one hand
 // with five fingers swinging; confidence-demo.json has free movement with
-// circles. The time includes copying the frame's records.
+// circles; hello-circles.json has circles by several fingers at once, often the
+// whole hand's. The time includes copying the frame's records.
 static void BM_GestureRecognition(benchmark::State& state, const char* file)
 {
     std::string error;
@@ -44,3 +45,4 @@ static void BM_GestureRecognition(benchmark::State& state, const char* file)
 }
 BENCHMARK_CAPTURE(BM_GestureRecognition, wave, "wave.json");
 BENCHMARK_CAPTURE(BM_GestureRecognition, circles, "confidence-demo.json");
+BENCHMARK_CAPTURE(BM_GestureRecognition, handCircles, "hello-circles.json");

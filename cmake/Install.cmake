@@ -6,6 +6,7 @@
 #   share/icons/hicolor/scalable/apps/korvana.svg    the icon, and PNGs of the usual sizes
 #   share/metainfo/org.korvana.Korvana.metainfo.xml  AppStream description
 #   share/korvana/help, share/korvana/translations   help pages, release notes, translations
+#   lib/udev/rules.d/60-korvana-uinput.rules         uinput access (copied by the user)
 include(GNUInstallDirs)
 
 set(KORVANA_RESOURCES "${PROJECT_SOURCE_DIR}/resources")
@@ -43,3 +44,9 @@ install(DIRECTORY "${KORVANA_ICON_FOLDER}/" DESTINATION "${CMAKE_INSTALL_DATADIR
 install(DIRECTORY "${KORVANA_RESOURCES}/help" DESTINATION "${CMAKE_INSTALL_DATADIR}/korvana")
 install(FILES "${KORVANA_RESOURCES}/translations/korvana_trans_ko.txt"
     DESTINATION "${CMAKE_INSTALL_DATADIR}/korvana/translations")
+
+# The udev rule that lets the user at the seat use /dev/uinput (uinput input on
+# Wayland desktops). Installed for the user to copy to /etc/udev/rules.d, never
+# activated by the installation or the program.
+install(FILES "${KORVANA_RESOURCES}/udev/60-korvana-uinput.rules"
+    DESTINATION "lib/udev/rules.d")

@@ -42,4 +42,33 @@ TEST(CommandLineTest, ArgumentsTable)
     }
 }
 
+TEST(CommandLineTest, ActionsForTheRunningProgram)
+{
+    const juce::File cwd("/home/player/games");
+    struct Case
+    {
+        juce::StringArray arguments;
+        CommandLine::Request request;
+        juce::String action;
+        int problems;
+    };
+    const Case cases[] = {
+        {{"--action", "toggle-sleep"}, CommandLine::Request::action, "toggle-sleep", 0},
+        {{"--action=right-steering"}, CommandLine::Request::action, "right-steering", 0},
+        {{"--action", "toggle-left", "x.kvn"}, CommandLine::Request::action, "toggle-left", 0},
+        {{"--action", "sleep"}, CommandLine::Request::run, "", 1},
+        {{"--action"}, CommandLine::Request::run, "", 1},
+        {{"--action", "--help"}, CommandLine::Request::run, "", 1}, // not a name
+        {{"--help", "--action", "left-trigger"}, CommandLine::Request::help, "left-trigger", 0},
+    };
+    for (const auto& c : cases)
+    {
+        const auto parsed = CommandLine::parse(c.arguments, cwd);
+        SCOPED_TRACE(c.arguments.joinIntoString(" "));
+        EXPECT_EQ(parsed.request, c.request);
+        EXPECT_EQ(parsed.action, c.action);
+        EXPECT_EQ(parsed.problems.size(), c.problems);
+    }
+}
+
 } // namespace korvana

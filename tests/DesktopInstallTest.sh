@@ -25,6 +25,9 @@ expect_file share/korvana/help/ko/index.html
 expect_file share/korvana/help/release_notes.html
 expect_file share/korvana/help/help.css
 expect_file share/korvana/translations/korvana_trans_ko.txt
+expect_file lib/udev/rules.d/60-korvana-uinput.rules
+grep -qx 'KERNEL=="uinput", SUBSYSTEM=="misc", TAG+="uaccess", OPTIONS+="static_node=uinput"' \
+    "$prefix/lib/udev/rules.d/60-korvana-uinput.rules" && pass "uinput rule" || fail "uinput rule line"
 
 # Each PNG is a PNG of its folder's size (width and height from the IHDR chunk).
 for size in 16 22 24 32 48 64 128 256; do

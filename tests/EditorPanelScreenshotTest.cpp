@@ -76,6 +76,24 @@ TEST_P(EditorPanelScreenshotTest, PreferencesPanel)
     services.isLoginItem = [] { return true; };
     services.setLoginItem = [](bool) { return true; };
     services.getGuiLanguageName = [this] { return korean ? "Korean" : "Automatic"; };
+    // A Wayland desktop without global shortcuts, where the user has not yet answered.
+    services.input.getBackend = [] { return 0; };
+    services.input.getBackendText = []
+    {
+        return juce::translate("Desktop portal") + ": " +
+               juce::translate("waiting for the desktop's permission");
+    };
+    services.input.getReasonText = []
+    {
+        return juce::translate(
+            "This is a Wayland session and the desktop portal offers remote desktop input.");
+    };
+    services.input.getHotKeyText = []
+    {
+        return juce::translate(
+            "Hotkeys work only while an X11 window has the focus. In the desktop's keyboard "
+            "settings, bind \"korvana --action NAME\" instead (the help lists the names).");
+    };
     PreferencesComponent panel(std::move(services));
     panel.loadPreferences();
     test::deliverMessages();

@@ -1,5 +1,6 @@
-// Which quick pushes are taps: the finger's own push and rebound, in the way a
-// finger taps, by a hand the tracker is sure of.
+// Which pushes are taps: a quick flick along the tap's axis that springs back about
+// to where it began, by a finger that is not curling into the hand. The push may
+// be the whole hand's, and may end a longer stroke.
 
 #include "tracking/leap/FrameBuilder.h"
 #include "tracking/leap/Gesture.h"
@@ -16,44 +17,38 @@ using namespace Leap;
 namespace
 {
 constexpr std::int64_t frameTime = 10000; // 100 frames a second
-
-/** Depth of a push 20 mm deep in 50 ms from 0.1 s, then back in 50 ms. */
-float depth(float t)
-{
-    const float down = std::clamp((t - 0.1f) / 0.05f, 0.0f, 1.0f);
-    const float up = std::clamp((t - 0.15f) / 0.05f, 0.0f, 1.0f);
-    return 20.0f * (down - up);
-}
+const Vector palm{0, 200, 0}, tip{0, 200, -70};
 
 struct Push
 {
     Vector axis;     // the way the tip pushes
-    Vector pointing; // where the finger points
-    float handDown;  // share of the push the whole hand makes
-    float handBack;  // share of the way back the whole hand makes
-    float confidence = 1.0f;
+    float depth;     // mm
+    float seconds;   // the push's duration; the way back takes as long
+    float back;      // share of the push the tip comes back
+    float handShare; // share of the push (and of the way back) the whole hand makes
+    bool extended = true;
 };
 
 std::vector<FrameData::GestureRecord> taps(const Push& push)
 {
     GestureRecogniser recogniser;
     FrameBuilder b(1000000);
-    const Vector palm{0, 200, 0}, tip{0, 200, -70};
     b.hand(1, palm).finger(10, tip);
     std::vector<FrameData::GestureRecord> out;
-    for (int i = 0; i <= 40; ++i)
+    for (int i = 0; i <= 100; ++i)
     {
         const float t = static_cast<float>(i) * 0.01f;
         b.at(1000000 + i * frameTime);
         auto records = b.buildRecords();
-        // The hand's part: down with the push, back with the rebound.
-        const float downShare = std::clamp((t - 0.1f) / 0.05f, 0.0f, 1.0f) * push.handDown;
-        const float backShare = std::clamp((t - 0.15f) / 0.05f, 0.0f, 1.0f) * push.handBack;
-        const Vector hand = push.axis * (20.0f * (downShare - backShare));
-        records->hands[0].palmPosition = palm + hand;
-        records->hands[0].confidence = push.confidence;
-        records->pointables[0].tipPosition = tip + push.axis * depth(t);
-        records->pointables[0].direction = push.pointing;
+        // Smoothly down from 0.1 s, and back from the turn.
+        const auto ease = [](float u)
+        { return 0.5f - 0.5f * std::cos(3.14159265f * std::clamp(u, 0.0f, 1.0f)); };
+        const float d = push.depth * (ease((t - 0.1f) / push.seconds) -
+                                      push.back * ease((t - 0.1f - push.seconds) / push.seconds));
+        records->hands[0].palmPosition = palm + push.axis * (d * push.handShare);
+        records->pointables[0].tipPosition = tip + push.axis * d;
+        records->pointables[0].hasExtended = true;
+        records->pointables[0].extended = push.extended;
         recogniser.process(*records);
         for (const auto& g : records->gestures)
             out.push_back(g);
@@ -64,7 +59,8 @@ std::vector<FrameData::GestureRecord> taps(const Push& push)
 
 TEST(GestureRecogniserTapTest, TheWayAPushIsMadeDecidesWhetherItIsATap)
 {
-    const Vector down{0, -1, 0}, forward{0, 0, -1}, right{1, 0, 0};
+    const Vector down{0, -1, 0}, forward{0, 0, -1};
+    const Vector downAndSideways = Vector{1.2f, -1, 0}.normalized();
     struct Case
     {
         const char* name;
@@ -72,15 +68,17 @@ TEST(GestureRecogniserTapTest, TheWayAPushIsMadeDecidesWhetherItIsATap)
         int type; // the tap expected, or -1 for none
     };
     const Case cases[] = {
-        {"finger bends down at the knuckle", {down, forward, 0, 0}, Gesture::TYPE_KEY_TAP},
-        {"hand helps a little either way", {down, forward, 0.3f, 0.3f}, Gesture::TYPE_KEY_TAP},
-        {"hand sinks and rises as a whole", {down, forward, 1, 1}, -1},
-        {"finger pushes, hand lifts it back", {down, forward, 0, 0.8f}, -1},
-        {"finger pointing down slides along itself", {down, down, 0, 0}, -1},
-        {"poke where the finger points", {forward, forward, 0, 0}, Gesture::TYPE_SCREEN_TAP},
-        {"poke with the whole arm", {forward, forward, 1, 1}, Gesture::TYPE_SCREEN_TAP},
-        {"forward push of a finger pointing sideways", {forward, right, 0, 0}, -1},
-        {"tracker unsure of the hand", {down, forward, 0, 0, 0.2f}, -1},
+        {"finger flicks down 20 mm and back", {down, 20, 0.06f, 1, 0}, Gesture::TYPE_KEY_TAP},
+        {"the whole hand flicks down and back", {down, 20, 0.06f, 1, 1}, Gesture::TYPE_KEY_TAP},
+        {"a long quick stroke down that springs most of the way back",
+         {down, 150, 0.15f, 0.8f, 1},
+         Gesture::TYPE_KEY_TAP},
+        {"poke toward the screen", {forward, 20, 0.06f, 1, 0}, Gesture::TYPE_SCREEN_TAP},
+        {"slow dip: 20 mm in 0.3 s and back", {down, 20, 0.3f, 1, 0}, -1},
+        {"dips and stays down", {down, 20, 0.06f, 0, 0}, -1},
+        {"comes back only a third", {down, 30, 0.06f, 0.33f, 0}, -1},
+        {"more sideways than down", {downAndSideways, 20, 0.06f, 1, 0}, -1},
+        {"a finger curling into the hand", {down, 20, 0.06f, 1, 0, false}, -1},
     };
     for (const auto& c : cases)
     {
@@ -93,36 +91,29 @@ TEST(GestureRecogniserTapTest, TheWayAPushIsMadeDecidesWhetherItIsATap)
         }
         ASSERT_EQ(gestures.size(), 1u);
         EXPECT_EQ(gestures[0].type, c.type);
+        EXPECT_EQ(gestures[0].state, Gesture::STATE_STOP);
+        EXPECT_GT(gestures[0].direction.dot(c.push.axis), 0.9f);
     }
 }
 
-TEST(GestureRecogniserTapTest, AnUnsureHandStartsNoCircleButFinishesOne)
+TEST(GestureRecogniserTapTest, ATipOverThePalmDoesNotTap)
 {
-    // Radius 10 mm, two turns a second for 1.5 s; the tracker loses confidence in
-    // the hand from 0.3 s (no circle has started yet) or from 0.8 s (one has).
-    for (const float unsureFrom : {0.3f, 0.8f})
+    // The same flick as a curled finger: its tip 30 mm from the palm's centre.
+    GestureRecogniser recogniser;
+    FrameBuilder b(1000000);
+    b.hand(1, palm).finger(10, palm + Vector{0, -10, -28});
+    int gestures = 0;
+    for (int i = 0; i <= 40; ++i)
     {
-        SCOPED_TRACE(unsureFrom);
-        GestureRecogniser recogniser;
-        FrameBuilder b(1000000);
-        b.hand(1, {0, 200, 0}).finger(10, {10, 200, -70});
-        int starts = 0, stops = 0;
-        for (int i = 0; i <= 200; ++i)
-        {
-            const float t = static_cast<float>(i) * 0.01f;
-            b.at(1000000 + i * frameTime);
-            auto records = b.buildRecords();
-            const float a = 2.0f * 3.14159265f * 2.0f * std::min(t, 1.5f);
-            records->pointables[0].tipPosition = {10 * std::cos(a), 200 + 10 * std::sin(a), -70};
-            records->hands[0].confidence = t >= unsureFrom ? 0.2f : 0.9f;
-            recogniser.process(*records);
-            for (const auto& g : records->gestures)
-            {
-                starts += g.type == Gesture::TYPE_CIRCLE && g.state == Gesture::STATE_START;
-                stops += g.type == Gesture::TYPE_CIRCLE && g.state == Gesture::STATE_STOP;
-            }
-        }
-        EXPECT_EQ(starts, unsureFrom < 0.5f ? 0 : 1);
-        EXPECT_EQ(stops, starts);
+        const float t = static_cast<float>(i) * 0.01f;
+        b.at(1000000 + i * frameTime);
+        auto records = b.buildRecords();
+        const float d = t < 0.1f    ? 0.0f
+                        : t < 0.15f ? (t - 0.1f) * 400
+                                    : std::max(0.0f, 20 - (t - 0.15f) * 400);
+        records->pointables[0].tipPosition = palm + Vector{0, -10 - d, -28};
+        recogniser.process(*records);
+        gestures += static_cast<int>(records->gestures.size());
     }
+    EXPECT_EQ(gestures, 0);
 }

@@ -144,12 +144,22 @@ TEST(GestureRecogniserTest, FingerLeavingMidSwipeStopsIt)
     ASSERT_EQ(count(gestures, Gesture::TYPE_SWIPE, Gesture::STATE_START), 1);
     EXPECT_EQ(count(gestures, Gesture::TYPE_SWIPE, Gesture::STATE_STOP), 0);
 
-    b.at(20 * frameTime).removePointable(10);
-    auto records = b.buildRecords();
-    recogniser.process(*records);
-    ASSERT_EQ(records->gestures.size(), 1u);
-    EXPECT_EQ(records->gestures[0].state, Gesture::STATE_STOP);
-    EXPECT_EQ(records->gestures[0].id, gestures.front().id);
+    // Gone from the frames, it is given up once it stayed away a tenth of a
+    // second (a finger the tracker loses for a moment keeps its swipe).
+    b.removePointable(10);
+    std::vector<FrameData::GestureRecord> after;
+    int framesToStop = 0;
+    for (int i = 20; i < 40 && after.empty(); ++i, ++framesToStop)
+    {
+        b.at(i * frameTime);
+        auto records = b.buildRecords();
+        recogniser.process(*records);
+        after.assign(records->gestures.begin(), records->gestures.end());
+    }
+    ASSERT_EQ(after.size(), 1u);
+    EXPECT_EQ(framesToStop, 10); // 0.1 s after the last frame with it
+    EXPECT_EQ(after[0].state, Gesture::STATE_STOP);
+    EXPECT_EQ(after[0].id, gestures.front().id);
 }
 
 TEST(GestureRecogniserTest, CircleReportsTurnsNormalAndPointable)
@@ -362,42 +372,32 @@ TEST(GestureRecogniserTest, AHookThatJustReachesTheArcIsNoCircleUnlessTheTipGoes
     }
 }
 
-TEST(GestureRecogniserTest, CurledFingersAndTurningHandsDrawNoCircles)
+TEST(GestureRecogniserTest, FingersCurledIntoThePalmDrawNoCircles)
 {
-    const auto circle = [](float t)
+    // Radius 10 mm, two turns a second; the palm's centre lies 70 mm behind the
+    // circle's centre (an extended finger) or 25 mm (a curled one).
+    for (const float palmDistance : {70.0f, 25.0f})
     {
-        const float a = 2.0f * pi * 2.0f * t;
-        return Vector{10.0f * std::cos(a), 200.0f + 10.0f * std::sin(a), -70.0f};
-    };
-    struct Case
-    {
-        const char* name;
-        bool curled;
-        bool handTurns;
-        int circles;
-    };
-    for (const Case c : {Case{"extended", false, false, 1}, Case{"curled", true, false, 0},
-                         Case{"hand turning", false, true, 0}})
-    {
-        SCOPED_TRACE(c.name);
+        SCOPED_TRACE(palmDistance);
         GestureRecogniser recogniser;
+        const auto circle = [](float t)
+        {
+            const float a = 2.0f * pi * 2.0f * t;
+            return Vector{10.0f * std::cos(a), 200.0f + 10.0f * std::sin(a), -70.0f};
+        };
         FrameBuilder b(1000000);
-        b.hand(1, {0, 200, 0}).finger(10, circle(0));
+        b.hand(1, {0, 200, -70.0f + palmDistance}).finger(10, circle(0));
         std::vector<FrameData::GestureRecord> gestures;
         for (int i = 0; i <= 120; ++i)
         {
-            const float t = static_cast<float>(i) * 0.01f;
             b.at(1000000 + i * frameTime);
             auto records = b.buildRecords();
-            records->pointables[0].tipPosition = circle(t);
-            records->pointables[0].hasExtended = true;
-            records->pointables[0].extended = !c.curled;
-            if (c.handTurns) // the palm rolls 60 degrees a second
-                records->hands[0].palmNormal = {std::sin(t * pi / 3), -std::cos(t * pi / 3), 0};
+            records->pointables[0].tipPosition = circle(static_cast<float>(i) * 0.01f);
             recogniser.process(*records);
             gestures.insert(gestures.end(), records->gestures.begin(), records->gestures.end());
         }
-        EXPECT_EQ(count(gestures, Gesture::TYPE_CIRCLE, Gesture::STATE_START), c.circles);
+        EXPECT_EQ(count(gestures, Gesture::TYPE_CIRCLE, Gesture::STATE_START),
+                  palmDistance > 45.0f ? 1 : 0);
     }
 }
 

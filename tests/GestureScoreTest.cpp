@@ -77,6 +77,75 @@ TEST(GestureScoreTest, CirclesAlreadyUnderWayWhenTheRecordingBeganAreLeftOut)
     EXPECT_EQ(rows[circle].extras, 0);
 }
 
+TEST(GestureScoreTest, StrokesAreTheStopsOfOneTypeAndHandWithin150MillisecondsOfTheFirst)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<GestureScore::Detection> service, ours;
+        GestureScore::Row gestures, strokes; // expected, found, extras
+    };
+    const Case cases[] = {
+        {"a stroke on four fingers, found on two",
+         {at(swipe, 1, 1.00), at(swipe, 1, 1.01), at(swipe, 1, 1.02), at(swipe, 1, 1.03)},
+         {at(swipe, 1, 1.10), at(swipe, 1, 1.12)},
+         {4, 2, 0},
+         {1, 1, 0}},
+        {"taps on two fingers, ours on five",
+         {at(keyTap, 1, 2.00), at(keyTap, 1, 2.01)},
+         {at(keyTap, 1, 2.02), at(keyTap, 1, 2.03), at(keyTap, 1, 2.03), at(keyTap, 1, 2.04),
+          at(keyTap, 1, 2.05)},
+         {2, 2, 3},
+         {1, 1, 0}},
+        {"stops 0.1 s apart: a stroke is 150 ms from its first stop",
+         {at(swipe, 1, 1.0), at(swipe, 1, 1.1), at(swipe, 1, 1.2), at(swipe, 1, 1.3)},
+         {at(swipe, 1, 1.05)},
+         {4, 1, 0},
+         {2, 1, 0}},
+        {"the other hand's stroke does not match",
+         {at(swipe, 1, 1.0), at(swipe, 1, 1.01)},
+         {at(swipe, 2, 1.0), at(swipe, 2, 1.01)},
+         {2, 0, 2},
+         {1, 0, 1}},
+        {"strokes whose nearest stops lie 160 ms apart do not match",
+         {at(swipe, 1, 1.0), at(swipe, 1, 1.1)},
+         {at(swipe, 1, 1.26), at(swipe, 1, 1.3)},
+         {2, 0, 2},
+         {1, 0, 1}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const int type = c.service.front().type;
+        auto gestures = GestureScore::compare(c.service, c.ours, 0);
+        auto strokes = GestureScore::compareStrokes(c.service, c.ours, 0);
+        EXPECT_EQ(gestures[type].expected, c.gestures.expected);
+        EXPECT_EQ(gestures[type].found, c.gestures.found);
+        EXPECT_EQ(gestures[type].extras, c.gestures.extras);
+        EXPECT_EQ(strokes[type].expected, c.strokes.expected);
+        EXPECT_EQ(strokes[type].found, c.strokes.found);
+        EXPECT_EQ(strokes[type].extras, c.strokes.extras);
+    }
+}
+
+TEST(GestureScoreTest, TheTableAndTheJsonShowBothViews)
+{
+    const std::vector<GestureScore::Detection> service = {at(swipe, 1, 1.00), at(swipe, 1, 1.01)};
+    const std::vector<GestureScore::Detection> ours = {at(swipe, 1, 1.02)};
+    const auto gestures = GestureScore::compare(service, ours, 0);
+    const auto strokes = GestureScore::compareStrokes(service, ours, 0);
+    const std::string json = GestureScore::formatJson(gestures, strokes, "r.json", "service");
+    EXPECT_NE(
+        json.find("\"swipe\":{\"expected\":2,\"found\":1,\"recall\":0.5,\"extras\":0,"
+                  "\"extrasShare\":0.0,\"strokes\":{\"expected\":1,\"found\":1,\"recall\":1.0,"),
+        std::string::npos)
+        << json;
+    const std::string table = GestureScore::formatTable(gestures, strokes, "title");
+    EXPECT_NE(table.find("swipe              2      1     50%       0       0%   (1 1 0)"),
+              std::string::npos)
+        << table;
+}
+
 TEST(GestureScoreTest, CollectsEachGestureOnceWhenItStops)
 {
     Leap::FrameData frame;
@@ -127,8 +196,11 @@ TEST(GestureScoreTest, TheRecogniserFindsEveryCircleOfTheSharedRecordings)
         }
         auto rows =
             GestureScore::compare(theirs.detections(), ours.detections(), theirs.firstTimestamp());
-        std::printf("%s\n",
-                    GestureScore::formatTable(rows, std::string(file) + ", circles only").c_str());
+        const auto strokes = GestureScore::compareStrokes(theirs.detections(), ours.detections(),
+                                                          theirs.firstTimestamp());
+        std::printf(
+            "%s\n",
+            GestureScore::formatTable(rows, strokes, std::string(file) + ", circles only").c_str());
         EXPECT_GT(rows[circle].expected, 0);
         EXPECT_EQ(rows[circle].found, rows[circle].expected);
     }

@@ -71,6 +71,24 @@ TEST_F(InstanceChannelTest, ASecondStartHandsItsDocumentToTheRunningProgram)
     EXPECT_TRUE(received[0].isEmpty()); // only show the window
 }
 
+TEST_F(InstanceChannelTest, AnActionReachesTheActionReceiverOnly)
+{
+    InstanceChannel channel;
+    juce::StringArray actions;
+    channel.setActionReceiver([&](const juce::String& name) { actions.add(name); });
+    ASSERT_TRUE(channel.listen(socket, receiver));
+
+    EXPECT_TRUE(InstanceChannel::handOverAction(socket, "toggle-right"));
+    const auto end = juce::Time::getMillisecondCounter() + 3000;
+    while (actions.isEmpty() && juce::Time::getMillisecondCounter() < end)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil(10);
+    EXPECT_EQ(actions, juce::StringArray({"toggle-right"}));
+    EXPECT_TRUE(received.isEmpty()); // neither a document nor the window
+
+    channel.close();
+    EXPECT_FALSE(InstanceChannel::handOverAction(socket, "toggle-right"));
+}
+
 TEST_F(InstanceChannelTest, NothingListensOnlyOneListensAndTheSocketGoesWithIt)
 {
     EXPECT_FALSE(InstanceChannel::handOver(socket, "/x.kvn", 500));

@@ -1,5 +1,7 @@
 #include "KorvanaProcess.h"
 
+#include <algorithm>
+
 #include <csignal>
 #include <fcntl.h>
 #include <regex>
@@ -60,10 +62,22 @@ KorvanaProcess::KorvanaProcess(const TestHome& home, const juce::StringArray& ar
                                const Environment& extra)
     : errorFile(home.root.getNonexistentChildFile("stderr", ".txt"))
 {
+    // An X11 session unless the test says otherwise, whatever session runs the tests:
+    // on Wayland the program would look for the desktop's portal.
     Environment variables = {{"HOME", home.root.getFullPathName().toStdString()},
                              {"XDG_CONFIG_HOME", home.config.getFullPathName().toStdString()},
-                             {"XDG_RUNTIME_DIR", home.runtime.getFullPathName().toStdString()}};
-    variables.insert(variables.end(), extra.begin(), extra.end());
+                             {"XDG_RUNTIME_DIR", home.runtime.getFullPathName().toStdString()},
+                             {"XDG_SESSION_TYPE", "x11"},
+                             {"WAYLAND_DISPLAY", ""}};
+    for (const auto& [key, value] : extra)
+    {
+        const auto same = std::find_if(variables.begin(), variables.end(),
+                                       [&](const auto& v) { return v.first == key; });
+        if (same != variables.end())
+            same->second = value;
+        else
+            variables.emplace_back(key, value);
+    }
 
     std::vector<std::string> environment;
     for (char** entry = environ; *entry != nullptr; ++entry)

@@ -37,8 +37,8 @@ public:
 
     static juce::File executable();
 
-    /** Starts the program; extra variables are set on top of the home's (an empty
-        value removes the variable). */
+    /** Starts the program as on an X11 session; extra variables are set on top of
+        the home's and replace them (an empty value removes the variable). */
     KorvanaProcess(const TestHome& home, const juce::StringArray& arguments,
                    const Environment& extra = {});
     /** Ends the program if it still runs (SIGTERM, then SIGKILL). */

@@ -175,7 +175,8 @@ TEST_F(MainWindowTest, MenusHoldTheirCommandsAndRecentFiles)
         return ids;
     };
     EXPECT_EQ(idsOf(window->getMenuForIndex(1, "Edit")),
-              juce::Array<int>({CommandIds::undo, CommandIds::redo, -1, CommandIds::preferences}));
+              juce::Array<int>({CommandIds::undo, CommandIds::redo, -1, CommandIds::reconnectInput,
+                                CommandIds::preferences}));
     EXPECT_EQ(idsOf(window->getMenuForIndex(2, "View")),
               juce::Array<int>(
                   {CommandIds::showConfigurationWindow, -1, CommandIds::showGestureHighlights}));

@@ -299,7 +299,7 @@ TEST_F(PreferencesComponentTest, OkSavesAndHidesTheDialog)
     services.savePreferences = [this] { ++saves; };
     KorvanaDialog dialog(new PreferencesComponent(std::move(services)), nullptr, 0, 0, 0);
     EXPECT_EQ(dialog.getWidth(), 680);
-    EXPECT_EQ(dialog.getHeight(), 678);
+    EXPECT_EQ(dialog.getHeight(), 854); // with the Input group
     dialog.setVisible(true);
     click(child<juce::Button>(*dialog.getContentComponent(), "ok"));
     EXPECT_EQ(saves, 1);

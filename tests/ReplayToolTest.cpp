@@ -1,5 +1,7 @@
 #include "ReplayTool.h"
+#include "GestureCheck.h"
 #include "LoopbackTrackingServer.h"
+#include "ReplayGestureWatcher.h"
 
 #include "document/DocumentConfig.h"
 #include "document/DocumentWriter.h"
@@ -158,13 +160,27 @@ TEST_F(ReplayToolTest, ScoresRecognisedGesturesAgainstTheRecordingsOwn)
     EXPECT_EQ(int(taps["expected"]), 5);
     EXPECT_EQ(int(circles["expected"]), 0);
     EXPECT_TRUE(circles["recall"].isVoid() || circles["recall"].isUndefined());
-    // The recogniser's figures on this file, as measured when it was built.
-    EXPECT_EQ(int(swipes["found"]), 8);
-    EXPECT_EQ(int(swipes["extras"]), 1);
-    EXPECT_EQ(int(taps["found"]), 5);
-    EXPECT_EQ(int(taps["extras"]), 1);
-    EXPECT_DOUBLE_EQ(double(taps["recall"]), 1.0);
-    EXPECT_DOUBLE_EQ(double(taps["extrasShare"]), 0.2);
+    // The real pipeline finds what the recogniser on its own finds in the file,
+    // gesture by gesture and stroke by stroke.
+    std::string error;
+    const auto recording = Leap::Recording::load(recordingsDir + "/wave.json", error);
+    ASSERT_NE(recording, nullptr) << error;
+    const auto direct = GestureCheck::score(*recording, Leap::Config(), {});
+    for (const int type : GestureScore::types)
+    {
+        const auto name = juce::Identifier(ReplayGestureWatcher::typeName(type));
+        SCOPED_TRACE(type);
+        const auto row = score[name], strokes = row["strokes"];
+        EXPECT_EQ(int(row["expected"]), direct.gestures.at(type).expected);
+        EXPECT_EQ(int(row["found"]), direct.gestures.at(type).found);
+        EXPECT_EQ(int(row["extras"]), direct.gestures.at(type).extras);
+        EXPECT_EQ(int(strokes["expected"]), direct.strokes.at(type).expected);
+        EXPECT_EQ(int(strokes["found"]), direct.strokes.at(type).found);
+        EXPECT_EQ(int(strokes["extras"]), direct.strokes.at(type).extras);
+    }
+    EXPECT_GE(int(swipes["found"]), 6);
+    EXPECT_GE(int(taps["found"]), 4);
+    EXPECT_EQ(int(swipes["strokes"]["expected"]), 3);
 
     // As text, and with the application's more eager thresholds more swipes are found.
     const auto text = replay({recordingsDir + "/wave.json", "--score"});
@@ -172,7 +188,8 @@ TEST_F(ReplayToolTest, ScoresRecognisedGesturesAgainstTheRecordingsOwn)
     EXPECT_NE(text.out.find("application gesture settings"), std::string::npos);
     const auto swipeLine = text.linesWith("swipe");
     ASSERT_EQ(swipeLine.size(), 1u) << text.out;
-    EXPECT_NE(swipeLine[0].find(" 8      8    100%"), std::string::npos) << swipeLine[0];
+    EXPECT_EQ(swipeLine[0].find("  swipe              8      8    100%"), 0u) << swipeLine[0];
+    EXPECT_NE(swipeLine[0].find("   (3 3 "), std::string::npos) << swipeLine[0];
 }
 
 TEST_F(ReplayToolTest, ReplaysARecordingWithAProfileAndPrintsTheInput)

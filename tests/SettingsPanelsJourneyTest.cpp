@@ -73,7 +73,7 @@ TEST_F(SettingsPanelsJourneyTest, StoredHotKeyWorksFromStartAndPreferencesOpenFr
     ASSERT_NE(preferences, 0u) << app.visibleWindowNames().joinIntoString(", ");
     const auto panel = test::windowBounds(preferences);
     EXPECT_EQ(panel.getWidth(), 680);
-    EXPECT_EQ(panel.getHeight(), 678);
+    EXPECT_EQ(panel.getHeight(), 854); // with the Input group
     juce::Thread::sleep(300);
     test::saveScreenshot("preferences-window", panel);
 
@@ -124,7 +124,7 @@ TEST_F(SettingsPanelsJourneyTest, AHotKeyChosenInThePreferencesWorksAtOnce)
         test::waitUntil([&] { return test::windowName(window) == "Korvana - untitled"; }, 5000));
 
     // "ok" saves the settings: the hotkey is in the file.
-    clickAt(panel.getPosition() + juce::Point<int>(340, 652));
+    clickAt(panel.getPosition() + juce::Point<int>(340, 828));
     EXPECT_TRUE(test::waitUntil([&] { return app.visibleWindowNames().size() == 1; }, 5000));
     EXPECT_TRUE(test::waitUntil(
         [&] { return home.readSettings()["hotKeyToggleActionsActive"].endsWith(" 6"); }, 5000))

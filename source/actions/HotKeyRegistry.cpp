@@ -1,5 +1,8 @@
 #include "actions/HotKeyRegistry.h"
 
+#include "actions/platform/PortalGlobalShortcuts.h"
+
+#include <X11/Xlib.h>
 #include <xcb/xcb.h>
 
 #include <atomic>
@@ -17,16 +20,18 @@ struct HotKeyInfo
 {
     const char* name;
     const char* preferenceKey;
+    const char* actionName;
 };
 
 constexpr HotKeyInfo hotKeys[] = {
-    {NEEDS_TRANS("Toggle Actions Active"), "hotKeyToggleActionsActive"},
-    {NEEDS_TRANS("Activate Left Steering Mode"), "hotKeyActivateLeftSteeringMode"},
-    {NEEDS_TRANS("Activate Left Trigger Mode"), "hotKeyActivateLeftTriggerMode"},
-    {NEEDS_TRANS("Toggle Left Mode"), "hotKeyToggleLeftMode"},
-    {NEEDS_TRANS("Activate Right Steering Mode"), "hotKeyActivateRightSteeringMode"},
-    {NEEDS_TRANS("Activate Right Trigger Mode"), "hotKeyActivateRightTriggerMode"},
-    {NEEDS_TRANS("Toggle Right Mode"), "hotKeyToggleRightMode"},
+    {NEEDS_TRANS("Toggle Actions Active"), "hotKeyToggleActionsActive", "toggle-sleep"},
+    {NEEDS_TRANS("Activate Left Steering Mode"), "hotKeyActivateLeftSteeringMode", "left-steering"},
+    {NEEDS_TRANS("Activate Left Trigger Mode"), "hotKeyActivateLeftTriggerMode", "left-trigger"},
+    {NEEDS_TRANS("Toggle Left Mode"), "hotKeyToggleLeftMode", "toggle-left"},
+    {NEEDS_TRANS("Activate Right Steering Mode"), "hotKeyActivateRightSteeringMode",
+     "right-steering"},
+    {NEEDS_TRANS("Activate Right Trigger Mode"), "hotKeyActivateRightTriggerMode", "right-trigger"},
+    {NEEDS_TRANS("Toggle Right Mode"), "hotKeyToggleRightMode", "toggle-right"},
 };
 
 bool isKnownId(int id)
@@ -61,6 +66,11 @@ public:
     }
     const int id;
 };
+
+/** Asks the registry to offer its shortcuts to the desktop, once per batch of changes. */
+class BindMessage : public juce::Message
+{
+};
 } // namespace
 
 juce::String getHotKeyName(int id)
@@ -71,6 +81,19 @@ juce::String getHotKeyName(int id)
 juce::String getHotKeyPreferenceKey(int id)
 {
     return isKnownId(id) ? juce::String(hotKeys[id - 1].preferenceKey) : juce::String();
+}
+
+juce::String getHotKeyActionName(int id)
+{
+    return isKnownId(id) ? juce::String(hotKeys[id - 1].actionName) : juce::String();
+}
+
+int getHotKeyIdForActionName(const juce::String& name)
+{
+    for (int id = HotKeyRegistry::firstId; id <= HotKeyRegistry::lastId; ++id)
+        if (name == hotKeys[id - 1].actionName)
+            return id;
+    return 0;
 }
 
 juce::String StoredHotKey::toString() const
@@ -220,6 +243,7 @@ HotKeyRegistry::HotKeyRegistry(HotKeyListener& l, const char* displayName)
 
 HotKeyRegistry::~HotKeyRegistry()
 {
+    desktopShortcuts = nullptr;
     if (connection == nullptr)
         return;
 
@@ -234,6 +258,7 @@ HotKeyRegistry::~HotKeyRegistry()
 
 void HotKeyRegistry::installHandler()
 {
+    deliveringActions = true;
     if (connection != nullptr)
         connection->delivering = true;
 }
@@ -254,7 +279,8 @@ void HotKeyRegistry::registerHotKey(int id, int nativeCode, int modifiers)
     registration.keycode = nativeCode;
     registration.modifierMask = xModifiersFor(modifiers);
 
-    const bool validKey = connection != nullptr && nativeCode >= connection->minKeycode &&
+    const bool validKey = connection != nullptr && desktopShortcuts == nullptr &&
+                          nativeCode >= connection->minKeycode &&
                           nativeCode <= connection->maxKeycode;
     if (validKey)
     {
@@ -276,8 +302,11 @@ void HotKeyRegistry::registerHotKey(int id, int nativeCode, int modifiers)
         c.wake('w');
     }
 
-    const juce::ScopedLock sl(lock);
-    registered[id] = registration;
+    {
+        const juce::ScopedLock sl(lock);
+        registered[id] = registration;
+    }
+    scheduleDesktopBinding();
 }
 
 void HotKeyRegistry::unregisterHotKey(int id)
@@ -296,6 +325,7 @@ void HotKeyRegistry::unregisterHotKey(int id)
         xcb_flush(connection->xcb);
     }
     registered.erase(it);
+    scheduleDesktopBinding();
 }
 
 void HotKeyRegistry::loadHotKey(int id, const juce::String& stored)
@@ -348,10 +378,107 @@ void HotKeyRegistry::deliver(int keycode, int state)
         postMessage(new HotKeyMessage(id));
 }
 
+void HotKeyRegistry::useDesktopShortcuts(std::unique_ptr<PortalGlobalShortcuts> shortcuts)
+{
+    // The registrations stay (they hold the preferred keys); their grabs go.
+    {
+        const juce::ScopedLock sl(lock);
+        if (connection != nullptr)
+        {
+            for (auto& [id, registration] : registered)
+            {
+                for (int i = 0; i < 4; ++i)
+                    if ((registration.grantedVariants & (1u << i)) != 0)
+                        xcb_ungrab_key(connection->xcb, (xcb_keycode_t)registration.keycode,
+                                       connection->root,
+                                       connection->variant((uint16_t)registration.modifierMask, i));
+                registration.grantedVariants = 0;
+            }
+            xcb_flush(connection->xcb);
+        }
+    }
+    desktopShortcuts = std::move(shortcuts);
+    scheduleDesktopBinding();
+}
+
+void HotKeyRegistry::scheduleDesktopBinding()
+{
+    if (desktopShortcuts == nullptr || bindingScheduled)
+        return;
+    bindingScheduled = true;
+    postMessage(new BindMessage());
+}
+
+juce::String HotKeyRegistry::keysymName(int keycode) const
+{
+    if (connection == nullptr || keycode < connection->minKeycode ||
+        keycode > connection->maxKeycode)
+        return {};
+    auto* keymap = xcb_get_keyboard_mapping_reply(
+        connection->xcb, xcb_get_keyboard_mapping(connection->xcb, (xcb_keycode_t)keycode, 1),
+        nullptr);
+    juce::String name;
+    if (keymap != nullptr && keymap->keysyms_per_keycode > 0)
+        if (const char* text = XKeysymToString(xcb_get_keyboard_mapping_keysyms(keymap)[0]))
+            name = text;
+    free(keymap);
+    return name;
+}
+
+juce::String HotKeyRegistry::getPreferredTrigger(int id) const
+{
+    Registration registration;
+    {
+        const juce::ScopedLock sl(lock);
+        const auto it = registered.find(id);
+        if (it == registered.end())
+            return {};
+        registration = it->second;
+    }
+    const auto key = keysymName(registration.keycode);
+    if (key.isEmpty())
+        return {};
+
+    juce::StringArray parts;
+    if ((registration.modifierMask & XCB_MOD_MASK_CONTROL) != 0)
+        parts.add("CTRL");
+    if ((registration.modifierMask & XCB_MOD_MASK_1) != 0)
+        parts.add("ALT");
+    if ((registration.modifierMask & XCB_MOD_MASK_SHIFT) != 0)
+        parts.add("SHIFT");
+    if ((registration.modifierMask & XCB_MOD_MASK_4) != 0)
+        parts.add("LOGO");
+    parts.add(key);
+    return parts.joinIntoString("+");
+}
+
+void HotKeyRegistry::bindDesktopShortcuts()
+{
+    bindingScheduled = false;
+    if (desktopShortcuts == nullptr)
+        return;
+    // All seven functions, so that the user can give any of them a key in the
+    // desktop's own settings.
+    std::vector<PortalGlobalShortcuts::Shortcut> shortcuts;
+    for (int id = firstId; id <= lastId; ++id)
+        shortcuts.push_back({getHotKeyActionName(id), getHotKeyName(id), getPreferredTrigger(id)});
+    desktopShortcuts->bind(std::move(shortcuts));
+}
+
+void HotKeyRegistry::deliverAction(const juce::String& actionName)
+{
+    if (!deliveringActions)
+        return;
+    if (const auto id = getHotKeyIdForActionName(actionName); id != 0)
+        postMessage(new HotKeyMessage(id));
+}
+
 void HotKeyRegistry::handleMessage(const juce::Message& message)
 {
     if (const auto* press = dynamic_cast<const HotKeyMessage*>(&message))
         listener.hotKeyPressed(press->id);
+    else if (dynamic_cast<const BindMessage*>(&message) != nullptr)
+        bindDesktopShortcuts();
 }
 
 } // namespace korvana

@@ -4,6 +4,8 @@
 
 #include <juce_events/juce_events.h>
 
+#include <atomic>
+
 #include <map>
 #include <memory>
 #include <optional>
@@ -18,6 +20,13 @@ juce::String getHotKeyName(int id);
 /** The preference key ("hotKeyToggleActionsActive", ...) of hotkey id 1-7; empty for
     any other id. */
 juce::String getHotKeyPreferenceKey(int id);
+
+/** The name of hotkey id 1-7 for `korvana --action` and the desktop's global
+    shortcuts ("toggle-sleep", "left-steering", ...); empty for any other id. */
+juce::String getHotKeyActionName(int id);
+
+/** The hotkey id of an action name, or 0. */
+int getHotKeyIdForActionName(const juce::String& name);
 
 /** A hotkey as stored in the preferences: "%d %d %d" of the JUCE key code, the
     native key code and the modifier flags. */
@@ -43,6 +52,8 @@ struct StoredHotKey
     ungrabs nothing. Without a display the registry registers nothing.
 
     registerHotKey, unregisterHotKey and loadHotKeys are called on the message thread. */
+class PortalGlobalShortcuts;
+
 class HotKeyRegistry : private juce::MessageListener
 {
 public:
@@ -68,6 +79,21 @@ public:
     /** Loads all seven from the preferences (missing keys unregister). */
     void loadHotKeys(const juce::PropertySet& preferences);
 
+    /** From now on the hotkeys are the desktop's global shortcuts (a Wayland
+        desktop, where a key grab sees only keys typed into X11 windows): all seven
+        functions are offered to the desktop with their stored keys as the preferred
+        ones, and the desktop's presses are delivered like grabbed keys. Grabs
+        already made are released. */
+    void useDesktopShortcuts(std::unique_ptr<PortalGlobalShortcuts> shortcuts);
+    bool usesDesktopShortcuts() const noexcept { return desktopShortcuts != nullptr; }
+
+    /** Delivers the hotkey whose action name this is (any thread). */
+    void deliverAction(const juce::String& actionName);
+
+    /** The preferred trigger of a registered hotkey in the shortcuts notation
+        ("CTRL+SHIFT+F5"), empty when unknown. */
+    juce::String getPreferredTrigger(int id) const;
+
     /** Whether id holds a grab that the server accepted (tests). */
     bool isGrabbed(int id) const;
     bool isRegistered(int id) const;
@@ -84,11 +110,17 @@ private:
 
     void handleMessage(const juce::Message& message) override;
     void deliver(int keycode, int state);
+    void scheduleDesktopBinding();
+    void bindDesktopShortcuts();
+    juce::String keysymName(int keycode) const;
 
     HotKeyListener& listener;
     juce::CriticalSection lock;
     std::map<int, Registration> registered;
     std::unique_ptr<Connection> connection;
+    std::unique_ptr<PortalGlobalShortcuts> desktopShortcuts;
+    bool bindingScheduled = false;
+    std::atomic<bool> deliveringActions{false};
 
     JUCE_DECLARE_NON_COPYABLE(HotKeyRegistry)
 };

@@ -42,6 +42,7 @@ constexpr Entry entries[] = {
     {CommandIds::exit, NEEDS_TRANS("Exit"), NEEDS_TRANS("Exit {product}."), file, 'q', ctrl},
     {CommandIds::undo, NEEDS_TRANS("Undo"), NEEDS_TRANS("Undo the last operation."), view, 'z', ctrl},
     {CommandIds::redo, NEEDS_TRANS("Redo"), NEEDS_TRANS("Redo the last operation."), view, 'z', ctrl | shift},
+    {CommandIds::reconnectInput, NEEDS_TRANS("Reconnect Input"), NEEDS_TRANS("Asks the desktop again to let {product} control the keyboard and pointer."), edit, 0, 0},
     {CommandIds::showConfigurationWindow, NEEDS_TRANS("Show Configuration Window"), NEEDS_TRANS("Shows or hides the main window."), view, 'w', ctrl},
     {CommandIds::showNotificationHud, NEEDS_TRANS("Show Notification HUD"), NEEDS_TRANS("Show the gesture notification HUD"), view, 0, 0},
     {CommandIds::showGestureHighlights, NEEDS_TRANS("Show Gesture Highlights"), NEEDS_TRANS("Shows or hides the realtime gesture highlights."), view, 'l', ctrl},

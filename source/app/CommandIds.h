@@ -24,6 +24,7 @@ enum : juce::CommandID
 
     undo = 0x30001,
     redo = 0x30002,
+    reconnectInput = 0x30003,
 
     showConfigurationWindow = 0x40001,
     showNotificationHud = 0x40002,

@@ -1,5 +1,7 @@
 #include "app/CommandLine.h"
 
+#include "actions/HotKeyRegistry.h"
+
 namespace korvana
 {
 
@@ -7,9 +9,25 @@ CommandLine CommandLine::parse(const juce::StringArray& arguments,
                                const juce::File& workingDirectory)
 {
     CommandLine result;
-    for (const auto& raw : arguments)
+    for (int i = 0; i < arguments.size(); ++i)
     {
-        const auto argument = raw.unquoted();
+        const auto argument = arguments[i].unquoted();
+        if (argument == "--action" || argument.startsWith("--action="))
+        {
+            const auto name = argument == "--action"
+                                  ? arguments[++i].unquoted()
+                                  : argument.fromFirstOccurrenceOf("=", false, false);
+            if (getHotKeyIdForActionName(name) == 0)
+            {
+                result.problems.add(name.isEmpty() ? juce::String("--action needs a name")
+                                                   : "unknown action " + name.quoted());
+                continue;
+            }
+            if (result.request == Request::run)
+                result.request = Request::action;
+            result.action = name;
+            continue;
+        }
         if (argument == "--help" || argument == "-h")
         {
             result.request = Request::help;
@@ -45,12 +63,17 @@ CommandLine CommandLine::parse(const juce::StringArray& arguments,
 juce::String CommandLine::usage()
 {
     return "Usage: korvana [DOCUMENT.kvn]\n"
+           "       korvana --action NAME\n"
            "\n"
            "Turns hand gestures seen by a hand-tracking controller into keyboard, mouse,\n"
            "media and system input, by the profile in DOCUMENT.kvn (or the last one).\n"
            "While Korvana runs, starting it again hands the document to the running\n"
            "program and shows its window.\n"
            "\n"
+           "  --action NAME  hand an action to the running Korvana and exit; NAME is one of\n"
+           "                 toggle-sleep, left-trigger, left-steering, toggle-left,\n"
+           "                 right-trigger, right-steering, toggle-right (for the keyboard\n"
+           "                 shortcuts of a desktop where Korvana's own hotkeys do not work)\n"
            "  -h, --help     show this help and exit\n"
            "      --version  show the version and exit\n";
 }

@@ -6,7 +6,8 @@ namespace korvana
 {
 
 /** What the program was asked on its command line: `korvana [FILE.kvn]`,
-    `--help` or `--version`. A document may be named by an absolute path (also
+    `--action NAME` (handed to the running program: a desktop's own keyboard
+    shortcut can run it), `--help` or `--version`. A document may be named by an absolute path (also
     "~/...") or relative to the working directory; anything else is reported and
     otherwise ignored. */
 struct CommandLine
@@ -15,12 +16,15 @@ struct CommandLine
     {
         run,
         help,
-        version
+        version,
+        action
     };
 
     Request request = Request::run;
     /** The document to open, as an absolute file; a default File for none. */
     juce::File document;
+    /** The action's name ("toggle-sleep", ...) for Request::action. */
+    juce::String action;
     /** One line per argument that was not understood. */
     juce::StringArray problems;
 

@@ -106,6 +106,17 @@ public:
     const juce::String documentPath;
 };
 
+class InstanceChannel::ActionRequest : public juce::Message
+{
+public:
+    explicit ActionRequest(juce::String name)
+        : actionName(std::move(name))
+    {
+    }
+
+    const juce::String actionName;
+};
+
 class InstanceChannel::Thread : public juce::Thread
 {
 public:
@@ -147,6 +158,26 @@ juce::File InstanceChannel::getDefaultSocketPath()
 bool InstanceChannel::handOver(const juce::File& socket, const juce::String& documentPath,
                                int timeoutMs)
 {
+    // The path is the rest of the request, so it may hold any character.
+    return send(socket,
+                documentPath.isEmpty() ? std::string("show")
+                                       : "open\n" + documentPath.toStdString(),
+                timeoutMs);
+}
+
+bool InstanceChannel::handOverAction(const juce::File& socket, const juce::String& actionName,
+                                     int timeoutMs)
+{
+    return send(socket, "action\n" + actionName.toStdString(), timeoutMs);
+}
+
+void InstanceChannel::setActionReceiver(std::function<void(const juce::String&)> r)
+{
+    actionReceiver = std::move(r);
+}
+
+bool InstanceChannel::send(const juce::File& socket, const std::string& body, int timeoutMs)
+{
     sockaddr_un address;
     if (!InstanceLock::isPrivateFolder(socket.getParentDirectory()) ||
         !fillAddress(socket, address))
@@ -162,10 +193,7 @@ bool InstanceChannel::handOver(const juce::File& socket, const juce::String& doc
     bool taken = false;
     if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0)
     {
-        // The path is the rest of the request, so it may hold any character.
-        std::string request = InstanceRequestReader::greeting;
-        request +=
-            documentPath.isEmpty() ? std::string("show") : "open\n" + documentPath.toStdString();
+        const std::string request = InstanceRequestReader::greeting + body;
         std::string reply;
         taken = sendAll(fd, request, deadline) && ::shutdown(fd, SHUT_WR) == 0 &&
                 receiveAll(fd, reply, 64, deadline) && reply == "ok\n";
@@ -372,10 +400,18 @@ bool InstanceChannel::readFrom(Connection& connection)
             return true;
         if (state == InstanceRequestReader::State::complete)
         {
+            const auto request = connection.reader.getRequest();
             juce::String path;
-            if (parseRequest(connection.reader.getRequest(), path))
-            {
+            bool understood = true;
+            if (request.compare(0, 7, "action\n") == 0 && request.size() > 7)
+                postMessage(new ActionRequest(
+                    juce::String::fromUTF8(request.data() + 7, int(request.size() - 7))));
+            else if (parseRequest(request, path))
                 postMessage(new Request(path));
+            else
+                understood = false;
+            if (understood)
+            {
                 [[maybe_unused]] const auto sent =
                     ::send(connection.fd, "ok\n", 3, MSG_NOSIGNAL | MSG_DONTWAIT);
             }
@@ -389,6 +425,9 @@ void InstanceChannel::handleMessage(const juce::Message& message)
     if (auto* request = dynamic_cast<const Request*>(&message))
         if (receiver)
             receiver(request->documentPath);
+    if (auto* action = dynamic_cast<const ActionRequest*>(&message))
+        if (actionReceiver)
+            actionReceiver(action->actionName);
 }
 
 } // namespace korvana

@@ -17,8 +17,9 @@ namespace korvana
     The running program listens on a Unix socket in a folder only its user can
     enter ($XDG_RUNTIME_DIR/korvana, else /tmp/korvana-UID); a connection from another
     user is refused by its credentials. The name belongs to whoever holds the
-    InstanceLock beside it. A request is one line: "open" and a document path, or
-    "show". A thread named "Instance Channel" serves many connections at once, each
+    InstanceLock beside it. A request is one line: "open" and a document path,
+    "show", or "action" and the name of a program action (`korvana --action`). A
+    thread named "Instance Channel" serves many connections at once, each
     for at most connectionDeadlineMs in all (a client that sends slowly or not at
     all holds nobody up), and hands each request to the receiver on the message
     thread. */
@@ -45,6 +46,14 @@ public:
         answer, all within the timeout. True when it took the request. */
     static bool handOver(const juce::File& socket, const juce::String& documentPath,
                          int timeoutMs = 3000);
+
+    /** Sends an action name (`korvana --action NAME`) to the running program. True
+        when it took the request. */
+    static bool handOverAction(const juce::File& socket, const juce::String& actionName,
+                               int timeoutMs = 3000);
+
+    /** Called on the message thread with each action name a request carries. */
+    void setActionReceiver(std::function<void(const juce::String& actionName)> receiver);
 
     enum class SecondStart
     {
@@ -77,8 +86,11 @@ public:
 
 private:
     class Request;
+    class ActionRequest;
     class Thread;
     struct Connection;
+
+    static bool send(const juce::File& socket, const std::string& body, int timeoutMs);
 
     void handleMessage(const juce::Message& message) override;
     void serve();
@@ -87,6 +99,7 @@ private:
     void acceptWaiting(std::vector<Connection>& connections);
 
     Receiver receiver;
+    std::function<void(const juce::String&)> actionReceiver;
     std::unique_ptr<InstanceLock> lock;
     int listenSocket = -1;
     int wakePipe[2] = {-1, -1};

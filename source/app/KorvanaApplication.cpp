@@ -4,11 +4,11 @@
 #include "actions/LeapHandlerModeControl.h"
 #include "actions/SystemEvents.h"
 #include "actions/platform/X11HeldModifiers.h"
-#include "actions/platform/X11InputPlatform.h"
 #include "app/ApplicationMessage.h"
 #include "app/ApplicationPreferences.h"
 #include "app/CommandCatalogue.h"
 #include "app/CommandLine.h"
+#include "app/DesktopInput.h"
 #include "app/HelpBrowserComponent.h"
 #include "app/HelpLinks.h"
 #include "app/MainWindow.h"
@@ -155,8 +155,9 @@ void KorvanaApplication::initialise(const juce::String&)
     mainWindow = std::make_unique<MainWindow>(*document, std::move(windowOptions));
     mappingEditor->setMainWindow(mainWindow.get());
 
+    createDesktopInput();
     SystemEvents::Services services;
-    services.input = std::make_unique<NativeInput>(createSystemInputPlatform());
+    services.input = std::make_unique<NativeInput>(desktopInput->createPlatform());
     services.host = this;
     services.hands = modeControl.get();
     services.preferences = &preferences->getSettings();
@@ -209,6 +210,13 @@ void KorvanaApplication::initialise(const juce::String&)
     // main() has already reported what it did not understand.
     openFromCommandLine(getCommandLineParameterArray(), false);
 
+    // `korvana --action NAME`: what a hotkey does, from the desktop's own shortcuts.
+    instanceChannel.setActionReceiver(
+        [this](const juce::String& name)
+        {
+            if (const auto id = getHotKeyIdForActionName(name); id != 0)
+                hotKeyPressed(id);
+        });
     if (instanceLock == nullptr)
         instanceLock = std::make_unique<InstanceLock>(InstanceChannel::getDefaultSocketPath());
     if (const auto problem = instanceLock->getProblem(); problem.isNotEmpty())
@@ -243,6 +251,25 @@ void KorvanaApplication::initialise(const juce::String&)
     }
 
     postMessage(new ApplicationMessage(ApplicationMessage::becomeControllerStateListener, 0));
+}
+
+void KorvanaApplication::createDesktopInput()
+{
+    // The guard's notes are kept per X display, beside the instance socket.
+    auto display = juce::SystemStats::getEnvironmentVariable("DISPLAY", ":0");
+    juce::String suffix;
+    for (auto c : display)
+        suffix << (juce::CharacterFunctions::isLetterOrDigit(c) || c == '.' ? c : '_');
+
+    DesktopInput::Options options;
+    options.settings = &preferences->getSettings();
+    options.hotKeys = hotKeys.get();
+    options.guardExecutable = juce::File::getSpecialLocation(juce::File::currentExecutableFile);
+    options.guardStateFile =
+        InstanceChannel::getDefaultSocketPath().getSiblingFile("held-input-" + suffix);
+    desktopInput = std::make_unique<DesktopInput>(std::move(options));
+    desktopInput->applyPreference();
+    desktopInput->setUpHotKeys();
 }
 
 void KorvanaApplication::connectToTrackingService()
@@ -334,6 +361,13 @@ void KorvanaApplication::createDialogs()
         return changed;
     };
     services.getGuiLanguageName = [this] { return getGuiLanguageName(); };
+    services.input.getBackend = [this] { return desktopInput->getPreference(); };
+    services.input.setBackend = [this](int backend) { desktopInput->setPreference(backend); };
+    services.input.reconnect = [this] { desktopInput->reconnect(); };
+    services.input.getBackendText = [this] { return desktopInput->getBackendText(); };
+    services.input.getReasonText = [this] { return desktopInput->getReasonText(); };
+    services.input.getHotKeyText = [this] { return desktopInput->getHotKeyText(); };
+    services.input.hasWarning = [this] { return desktopInput->hasWarning(); };
     services.savePreferences = [this]
     {
         if (preferences != nullptr)
@@ -409,6 +443,8 @@ void KorvanaApplication::shutdown()
     stopGestureProcessing();
     instanceChannel.close();
     terminationWatcher = nullptr;
+    // Nothing posts any more: the portal session or device closes, the guard ends.
+    desktopInput = nullptr;
 
     if (commandManager != nullptr)
         commandManager->removeListener(this);
@@ -800,6 +836,10 @@ bool KorvanaApplication::perform(const InvocationInfo& info)
     case CommandIds::switchActions:
         if (document != nullptr)
             document->switchActions();
+        break;
+    case CommandIds::reconnectInput:
+        if (desktopInput != nullptr)
+            desktopInput->reconnect();
         break;
     case CommandIds::launchAtLogin:
         loginItem.setLoginItem(!loginItem.isLoginItem());

@@ -19,6 +19,7 @@ namespace korvana
 {
 
 class ApplicationPreferences;
+class DesktopInput;
 class HelpBrowserComponent;
 class HelpLinks;
 class HotKeyRegistry;
@@ -122,6 +123,7 @@ public:
     HotKeyRegistry& getHotKeys() noexcept { return *hotKeys; }
     SysTray* getSysTray() const noexcept { return sysTray.get(); }
     LoginItem& getLoginItem() noexcept { return loginItem; }
+    DesktopInput* getDesktopInput() const noexcept { return desktopInput.get(); }
     juce::TooltipWindow& getTooltipWindow() noexcept { return tooltipWindow; }
 
 private:
@@ -129,6 +131,7 @@ private:
 
     void loadTranslation();
     void createDialogs();
+    void createDesktopInput();
     void createHelp();
     void connectToTrackingService();
     void openFromCommandLine(const juce::StringArray& arguments, bool reportProblems);
@@ -139,6 +142,7 @@ private:
     std::unique_ptr<ApplicationPreferences> preferences;
     juce::StringArray menuNames;
     std::unique_ptr<KorvanaLookAndFeel> lookAndFeel;
+    std::unique_ptr<DesktopInput> desktopInput; // outlives the executor that posts through it
     std::unique_ptr<SystemEvents> systemEvents;
     GestureQueue gestureQueue;
     GestureHandler gestureHandler{gestureQueue};

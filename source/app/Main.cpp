@@ -1,3 +1,4 @@
+#include "actions/platform/InputGuard.h"
 #include "actions/platform/X11InputPlatform.h"
 #include "app/CommandLine.h"
 #include "app/InstanceChannel.h"
@@ -65,6 +66,10 @@ int main(int argc, char* argv[])
         return juce::JUCEApplicationBase::main(argc, const_cast<const char**>(argv));
     }
 
+    // The guard against stuck keys that a running Korvana starts (InputGuard).
+    if (argc == 3 && std::strcmp(argv[1], "--input-guard") == 0)
+        return korvana::InputGuard::runGuard(0, juce::File(juce::String::fromUTF8(argv[2])));
+
     juce::StringArray arguments;
     for (int i = 1; i < argc; ++i)
         arguments.add(juce::String::fromUTF8(argv[i]));
@@ -83,6 +88,18 @@ int main(int argc, char* argv[])
     }
     for (const auto& problem : request.problems)
         std::cerr << "korvana: " << problem << '\n';
+
+    if (request.request == korvana::CommandLine::Request::action)
+    {
+        if (korvana::InstanceChannel::handOverAction(
+                korvana::InstanceChannel::getDefaultSocketPath(), request.action))
+            return 0;
+        std::cerr << "korvana: Korvana is not running; start it first, then " << request.action
+                  << " reaches it\n";
+        return 1;
+    }
+    if (arguments.contains("--action") || arguments.joinIntoString(" ").contains("--action="))
+        return 2; // an action that was not understood (reported above)
 
     if (!korvana::isX11DisplayAvailable())
     {

@@ -145,6 +145,7 @@ juce::PopupMenu MainWindow::getMenuForIndex(int topLevelMenuIndex, const juce::S
         add(CommandIds::undo);
         add(CommandIds::redo);
         menu.addSeparator();
+        add(CommandIds::reconnectInput);
         add(CommandIds::preferences);
         break;
     case 2: // View

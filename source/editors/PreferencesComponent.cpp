@@ -32,6 +32,7 @@ constexpr juce::uint32 refusedHotKeyColour = 0xffff7b6b;
 PreferencesComponent::PreferencesComponent(Services servicesToUse)
     : services(std::move(servicesToUse))
     , settings(*services.settings)
+    , inputGroup(services.input)
 {
     setName(juce::translate("Preferences"));
 
@@ -164,6 +165,7 @@ PreferencesComponent::PreferencesComponent(Services servicesToUse)
 
     PanelStyle::button(*this, okButton, "ok", this);
     okButton.setComponentID("ok");
+    addAndMakeVisible(inputGroup);
 
     // What a fresh installation has, until loadPreferences shows what is stored.
     dexterities[1].button.setToggleState(true, juce::dontSendNotification);
@@ -183,7 +185,7 @@ PreferencesComponent::PreferencesComponent(Services servicesToUse)
                                                            : automaticLanguage,
                                juce::sendNotificationAsync);
 
-    setSize(680, 678);
+    setSize(680, 678 + InputPreferencesComponent::preferredHeight + 8);
 }
 
 PreferencesComponent::~PreferencesComponent()
@@ -226,6 +228,7 @@ juce::String PreferencesComponent::getHotKeyTooltip(int keyCode, int modifiers)
 //==============================================================================
 void PreferencesComponent::loadPreferences()
 {
+    inputGroup.refresh();
     for (auto* key : {"openLastFileAtStartup", "hideWindowAtStartup"})
         if (settings.containsKey(key))
             toggleFor(key).button.setToggleState(settings.getBoolValue(key),
@@ -568,7 +571,8 @@ void PreferencesComponent::resized()
     languageList.setBounds(152, 584, 160, 24);
     languageNote.setBounds(320, 584, 336, 24);
 
-    okButton.setBounds(getWidth() / 2 - 36, 640, 72, 24);
+    inputGroup.setBounds(16, 632, 648, InputPreferencesComponent::preferredHeight);
+    okButton.setBounds(getWidth() / 2 - 36, getHeight() - 38, 72, 24);
 }
 
 } // namespace korvana

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editors/ActionSelectionCallback.h"
+#include "editors/InputPreferencesComponent.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -51,6 +52,8 @@ public:
         std::function<void()> savePreferences;
         /** Where captured keys get their X keycode; null: the process's own reader. */
         NativeKeyReader* keyReader = nullptr;
+        /** The input backend and hotkey path ("Input" group). */
+        InputPreferencesComponent::Services input;
     };
 
     explicit PreferencesComponent(Services services);
@@ -152,6 +155,7 @@ private:
     std::array<Choice, 7> dexterities;
     juce::ComboBox languageList;
     juce::TextButton okButton;
+    InputPreferencesComponent inputGroup;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(PreferencesComponent)
 };

@@ -17,7 +17,12 @@ namespace korvana
     has the same type and hand and stopped within 150 ms of it; each gesture
     matches at most one other. A service circle that was already under way when
     the recording began (seen first within its first 250 ms) is left out, and so
-    is whatever matched it. */
+    is whatever matched it.
+
+    The same comparison at the level of strokes counts the gestures of one type
+    and hand whose stops lie within 150 ms of the first stop of a stroke as that
+    one stroke (one movement of the hand that the service reports once for each
+    finger), and pairs strokes of which some stops lie within 150 ms. */
 class GestureScore
 {
 public:
@@ -62,13 +67,23 @@ public:
                                       const std::vector<Detection>& recognised,
                                       std::int64_t recordingStart);
 
-    /** A table for people: one line per type with recall and extras. */
-    static std::string formatTable(const std::map<int, Row>& rows, const std::string& title);
-    /** The same as one line of JSON: {"recording":...,"settings":...,"swipe":{...},...}. */
-    static std::string formatJson(const std::map<int, Row>& rows, const std::string& recording,
+    /** The same, stroke by stroke. */
+    static std::map<int, Row> compareStrokes(const std::vector<Detection>& service,
+                                             const std::vector<Detection>& recognised,
+                                             std::int64_t recordingStart);
+
+    /** A table for people: one line per type with recall and extras, gesture by
+        gesture, and the stroke figures beside them. */
+    static std::string formatTable(const std::map<int, Row>& gestures,
+                                   const std::map<int, Row>& strokes, const std::string& title);
+    /** The same as one line of JSON: {"recording":...,"settings":...,"swipe":{...,
+        "strokes":{...}},...}. */
+    static std::string formatJson(const std::map<int, Row>& gestures,
+                                  const std::map<int, Row>& strokes, const std::string& recording,
                                   const std::string& settings);
 
     static constexpr std::int64_t matchWindow = 150000;   // microseconds
+    static constexpr std::int64_t strokeWindow = 150000;  // microseconds
     static constexpr std::int64_t leadInCircles = 250000; // microseconds
 };
 

@@ -213,13 +213,16 @@ int ReplayTool::run(const std::vector<std::string>& args, std::ostream& out, std
             service.add(recording->frameRecords(i));
         const auto rows = GestureScore::compare(service.detections(), gestures.getStoppedGestures(),
                                                 service.firstTimestamp());
+        const auto strokes = GestureScore::compareStrokes(
+            service.detections(), gestures.getStoppedGestures(), service.firstTimestamp());
         const std::string settings = options.serviceGestureSettings ? "service" : "application";
         if ((options.print & ReplayOptions::printScore) != 0)
-            out << GestureScore::formatJson(rows, options.recording, settings) << '\n';
+            out << GestureScore::formatJson(rows, strokes, options.recording, settings) << '\n';
         else
-            out << GestureScore::formatTable(rows, options.recording + ", " + settings +
-                                                       " gesture settings: recognised gestures "
-                                                       "against the recording's own");
+            out << GestureScore::formatTable(rows, strokes,
+                                             options.recording + ", " + settings +
+                                                 " gesture settings: recognised gestures "
+                                                 "against the recording's own");
         out.flush();
     }
 

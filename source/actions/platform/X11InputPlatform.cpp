@@ -26,6 +26,7 @@ struct X11InputPlatform::Impl
     std::mutex mutex; // the connection is used by the dispatch and the message thread
     std::unique_ptr<X11ModifierWatcher> watcher;
     std::unique_ptr<SystemCommandRunner> runner;
+    std::unique_ptr<HeldInputObserver> observer;
     std::atomic<int> physicalOverride{-1};
     std::atomic<int> errorCount{0};
     bool synchronous = false;
@@ -95,6 +96,19 @@ struct X11InputPlatform::Impl
             XEvent event;
             XNextEvent(display, &event);
         }
+    }
+
+    /** The guard hears of a press before it happens and of a release after it. */
+    void noteKey(int keycode, bool down, bool before)
+    {
+        if (observer != nullptr && down == before)
+            observer->keyChanged(keycode, down);
+    }
+
+    void noteButton(int xButton, bool down, bool before)
+    {
+        if (observer != nullptr && down == before)
+            observer->buttonChanged(xButton, down);
     }
 
     bool isValidKeycode(int code) const { return code >= minKeycode && code <= maxKeycode; }
@@ -299,8 +313,10 @@ void X11InputPlatform::postKey(int nativeCode, bool down)
         return; // a binding with a code this keyboard does not have
 
     const std::lock_guard<std::mutex> guard(impl->mutex);
+    impl->noteKey(nativeCode, down, true);
     XTestFakeKeyEvent(impl->display, (unsigned)nativeCode, down ? True : False, CurrentTime);
     impl->flush();
+    impl->noteKey(nativeCode, down, false);
 }
 
 void X11InputPlatform::postButton(int button, bool down, juce::Point<int> position)
@@ -313,8 +329,10 @@ void X11InputPlatform::postButton(int button, bool down, juce::Point<int> positi
     const std::lock_guard<std::mutex> guard(impl->mutex);
     if (here != position)
         XTestFakeMotionEvent(impl->display, -1, position.x, position.y, CurrentTime);
+    impl->noteButton((int)xButtons[button], down, true);
     XTestFakeButtonEvent(impl->display, xButtons[button], down ? True : False, CurrentTime);
     impl->flush();
+    impl->noteButton((int)xButtons[button], down, false);
 }
 
 void X11InputPlatform::postMotion(juce::Point<int> position, juce::Point<int>, int)
@@ -411,7 +429,13 @@ void X11InputPlatform::postSystemDefinedKey(int keyType, bool down)
         }
     }
 
+    d.noteKey(keycode, down, true);
     XTestFakeKeyEvent(d.display, (unsigned)keycode, down ? True : False, CurrentTime);
+    if (!down)
+    {
+        XSync(d.display, False);
+        d.noteKey(keycode, down, false);
+    }
 
     if (!down)
     {
@@ -494,6 +518,12 @@ void X11InputPlatform::setSynchronous(bool shouldSync)
 {
     const std::lock_guard<std::mutex> guard(impl->mutex);
     impl->synchronous = shouldSync;
+}
+
+void X11InputPlatform::setHeldInputObserver(std::unique_ptr<HeldInputObserver> observer)
+{
+    const std::lock_guard<std::mutex> guard(impl->mutex);
+    impl->observer = std::move(observer);
 }
 
 int X11InputPlatform::getErrorCount() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "actions/platform/InputGuard.h"
 #include "actions/platform/InputPlatform.h"
 #include "actions/platform/SystemCommandRunner.h"
 
@@ -48,6 +49,10 @@ public:
 
     /** Makes every posted event wait until the server has processed it (tests). */
     void setSynchronous(bool shouldSync);
+
+    /** Tells the observer of every key and button held down (the guard that lets go
+        of them should the program die). Set before posting starts. */
+    void setHeldInputObserver(std::unique_ptr<HeldInputObserver> observer);
 
     /** X errors absorbed so far (tests). */
     int getErrorCount() const;

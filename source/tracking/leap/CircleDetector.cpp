@@ -30,12 +30,11 @@ constexpr int maxFitsPerFrame = 2;
 /** Largest root mean square distance from the circle, relative to its radius.
     Real circles are loose spirals, so this is generous. */
 constexpr float maxResidual = 0.25f;
-/** A finger draws its circle in a plane. A tip riding on a hand that turns or
-    rolls meanwhile bends out of it: the root mean square distance from the
+/** A finger draws its circle in a plane: the root mean square distance from the
     circle's plane is at most this share of the radius, or the tracker's own
     jitter (mm). Real circles stay under a tenth, also while the hand drifts a
-    little along the circle's axis; a thumb swinging with a turning hand goes
-    well over. */
+    little along the circle's axis; a tip swinging round in space bends well out
+    of any plane. */
 constexpr float maxFlatness = 0.12f;
 constexpr float flatJitter = 0.5f;
 
@@ -46,9 +45,6 @@ bool flatEnough(const CircleFit& fit) noexcept
 /** Wider arcs are the arm sweeping rather than a finger circling (mm), unless
     MinRadius asks for wide circles. */
 constexpr float widestRadius = 50.0f;
-/** A hand whose palm turned by more than this (cosine of 15 degrees) while the
-    tip swept its arc turned as a whole: the tip's arc is the hand's turn. */
-constexpr float minHandTurnCosine = 0.966f;
 /** While following, the tip counts as going round as long as it stays within
     this many radii of the centre. */
 constexpr float followReach = 1.7f;
@@ -73,7 +69,7 @@ void CircleDetector::reset() noexcept
 
 void CircleDetector::remember(const Sample& sample) noexcept
 {
-    Point p{sample.time, sample.tip, sample.handNormal, sample.handDirection, 0.0, {0, 0, 0}};
+    Point p{sample.time, sample.tip, 0.0, {0, 0, 0}};
     if (count == 0)
         anchor = sample.tip;
     else
@@ -126,20 +122,11 @@ CircleFit CircleDetector::fitBack(std::size_t oldestAge) const noexcept
     const std::size_t used = std::min(oldestAge + 1, maxFitPoints);
     for (std::size_t k = 0; k < used; ++k)
         chosen[k] = back(oldestAge - (k * oldestAge + (used - 1) / 2) / (used - 1)).tip;
-    return CircleFit::fit(chosen.data(), used, areaOf(oldestAge));
-}
-
-bool CircleDetector::handTurned(std::size_t oldestAge) const noexcept
-{
-    const Point& newest = back(0);
-    const Point& oldest = back(oldestAge);
-    const auto turned = [](Vector a, Vector b)
-    {
-        const float lengths = a.magnitude() * b.magnitude();
-        return lengths > 0.0f && a.dot(b) < minHandTurnCosine * lengths;
-    };
-    return turned(oldest.handNormal, newest.handNormal) ||
-           turned(oldest.handDirection, newest.handDirection);
+    CircleFit fit = CircleFit::fit(chosen.data(), used, areaOf(oldestAge));
+    // Only a fit that is a circle at all has a sweep worth measuring.
+    if (fit.valid && fit.residual <= maxResidual && flatEnough(fit))
+        fit.measureSweep(chosen.data(), used);
+    return fit;
 }
 
 CircleDetector::Phase CircleDetector::search(std::int64_t now, float minRadius,
@@ -185,14 +172,22 @@ CircleDetector::Phase CircleDetector::search(std::int64_t now, float minRadius,
         const double perimeter = length + double(newest.tip.distanceTo(back(age).tip));
         if (4.0 * 3.14159265 * double(area.magnitude()) < minRoundness * perimeter * perimeter)
             continue;
-        if (handTurned(age))
-            continue;
         ++fits;
         const CircleFit fit = fitBack(age);
         if (!fit.valid || fit.residual > maxResidual || !flatEnough(fit) || fit.radius > widest)
             continue;
-        if (fit.sweep < minArc || fit.radius < minRadius)
+        if (fit.radius < minRadius)
             return Phase::none;
+        if (fit.sweep < minArc)
+        {
+            // The arc lacks (minArc - sweep) radians: no circle completes before
+            // the tip has gone a good part of that way round, so the path is
+            // searched again only then.
+            lengthAtSearch =
+                newest.length +
+                std::max(0.0, 0.5 * double((minArc - fit.sweep) * fit.radius) - searchStep);
+            return Phase::none;
+        }
 
         // The arc is complete, but it is a circle only if the tip goes on round;
         // one that leaves or turns back right here drew a hook (the turn at the

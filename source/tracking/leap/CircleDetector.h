@@ -16,8 +16,9 @@ namespace Leap
     reaches MinArc on a circle of at least MinRadius and the tip goes on round,
     a circle starts; it grows as long as the tip goes on round the centre and
     stops a short while after it no longer does. An arc after which the tip
-    leaves or turns back at once is a hook, not a circle. A curled finger, or a
-    hand that turned as a whole while the tip swept its arc, draws no circle. */
+    leaves or turns back at once is a hook, not a circle. Any finger may circle,
+    the thumb too, and several at once (a hand that circles as a whole); a
+    curled finger draws no circle. */
 class CircleDetector
 {
 public:
@@ -29,15 +30,13 @@ public:
         stop
     };
 
-    /** One sample of the finger. handNormal and handDirection give the hand's
-        orientation (zero when unknown); extended is false for a curled finger;
-        mayStart false keeps a new circle from starting (the tracker is unsure
-        of the hand) without ending one in progress. */
+    /** One sample of the finger. extended is false for a curled finger, which
+        ends a circle in progress; mayStart false keeps a new circle from starting
+        without ending one in progress. */
     struct Sample
     {
         std::int64_t time = 0;
         Vector tip;
-        Vector handNormal, handDirection;
         bool extended = true;
         bool mayStart = true;
     };
@@ -63,7 +62,6 @@ private:
     {
         std::int64_t time;
         Vector tip;
-        Vector handNormal, handDirection;
         /** Running sums from the first point: path length, and the sum of
             p[i-1] x p[i] (relative to the anchor), from which the vector area of
             any stretch of the path follows. */
@@ -89,7 +87,6 @@ private:
     Vector areaOf(std::size_t oldestAge) const noexcept;
     std::size_t ageForLength(double length) const noexcept;
     CircleFit fitBack(std::size_t oldestAge) const noexcept;
-    bool handTurned(std::size_t oldestAge) const noexcept;
     Phase search(std::int64_t now, float minRadius, float minArc) noexcept;
     Phase follow(std::int64_t now, Vector tip, float minRadius) noexcept;
     Phase end() noexcept;

@@ -82,27 +82,40 @@ CircleFit CircleFit::fit(const Vector* points, std::size_t count, Vector areaVec
     const float r = static_cast<float>(std::sqrt(radiusSquared));
     const Vector c = mean + u * static_cast<float>(a) + v * static_cast<float>(b);
 
-    float squares = 0.0f, sweep = 0.0f;
-    Vector previous;
+    float squares = 0.0f;
     for (std::size_t i = 0; i < count; ++i)
     {
         Vector d = points[i] - c;
         d -= n * d.dot(n);
         const float off = d.magnitude() - r;
         squares += off * off;
-        if (i > 0)
-            sweep += angleAbout(previous, d, n);
-        previous = d;
     }
 
-    result.valid = std::isfinite(r) && std::isfinite(sweep) && c.isValid();
+    result.valid = std::isfinite(r) && c.isValid();
     result.center = c;
-    result.normal = sweep < 0.0f ? -n : n;
+    result.normal = n;
     result.radius = r;
-    result.sweep = std::fabs(sweep);
     result.residual = std::sqrt(squares / static_cast<float>(count)) / r;
     result.flatness = static_cast<float>(std::sqrt(sh / static_cast<double>(count))) / r;
     return result;
+}
+
+void CircleFit::measureSweep(const Vector* points, std::size_t count) noexcept
+{
+    float angle = 0.0f;
+    Vector previous;
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        Vector d = points[i] - center;
+        d -= normal * d.dot(normal);
+        if (i > 0)
+            angle += angleAbout(previous, d, normal);
+        previous = d;
+    }
+    valid = valid && std::isfinite(angle);
+    if (angle < 0.0f)
+        normal = -normal;
+    sweep = std::fabs(angle);
 }
 
 } // namespace Leap

@@ -13,31 +13,19 @@
 namespace Leap
 {
 
-namespace
-{
-/** A key tap is the finger's own push and rebound, at least half of each relative
-    to the palm; it springs back the way it went (within 45 degrees), which a tip
-    going on round a curve does not; and the tip moves across the finger (within
-    45 degrees of square to it), as a finger bending at its knuckle does, not
-    along it. */
-constexpr TapShape keyTapShape{0.5f, 0.7f, -0.7f, 0.7f};
-/** A screen tap may be the whole arm's poke, but it pokes where the finger
-    points (within 45 degrees). */
-constexpr TapShape screenTapShape{0.0f, -1.0f, 0.7f, 1.0f};
-} // namespace
-
 /** What is known about one pointable across frames. */
 struct GestureRecogniser::Track
 {
     bool used = false;
     bool seen = false;
+    /** When the pointable was last in a frame. */
+    std::int64_t lastSeen = 0;
     std::int32_t pointableId = -1;
     std::int32_t handId = -1;
-    std::int64_t now = 0;
     SwipeDetector swipe;
     CircleDetector circle;
-    TapDetector keyTap{{0.0f, -1.0f, 0.0f}, keyTapShape};
-    TapDetector screenTap{{0.0f, 0.0f, -1.0f}, screenTapShape};
+    TapDetector keyTap{{0.0f, -1.0f, 0.0f}};
+    TapDetector screenTap{{0.0f, 0.0f, -1.0f}};
     std::int32_t swipeId = -1;
     std::int32_t circleId = -1;
 
@@ -57,8 +45,9 @@ struct GestureRecogniser::Storage
     std::array<Track, FrameData::maxPointables> tracks;
 };
 
-GestureRecogniser::GestureRecogniser(Config c)
+GestureRecogniser::GestureRecogniser(Config c, Tuning t)
     : config(std::move(c))
+    , tuning(t)
     , storage(std::make_unique<Storage>())
 {
 }
@@ -119,69 +108,52 @@ void GestureRecogniser::process(FrameData& frame)
     for (auto& track : storage->tracks)
         track.seen = false;
 
-    // Circles first: a hand that circles does not swipe with any finger.
-    FixedList<std::int32_t, FrameData::maxHands> circlingHands;
-    std::array<Track*, FrameData::maxPointables> tracks{};
-    for (std::size_t i = 0; i < frame.pointables.size(); ++i)
+    for (const auto& pointable : frame.pointables)
     {
-        const auto& pointable = frame.pointables[i];
-        Track* track = tracks[i] = trackFor(pointable.id);
+        Track* track = trackFor(pointable.id);
         if (track == nullptr)
             continue;
         track->seen = true;
+        track->lastSeen = frame.timestamp;
         track->handId = pointable.handId;
         if (!pointable.tipPosition.isValid())
             continue;
-        recogniseCircle(frame, *track, pointable);
-        if (track->circle.isActive() && !circlingHands.contains(pointable.handId))
-            circlingHands.push_back(pointable.handId);
-    }
-    for (std::size_t i = 0; i < frame.pointables.size(); ++i)
-    {
-        const auto& pointable = frame.pointables[i];
-        if (tracks[i] != nullptr && pointable.tipPosition.isValid())
-            recogniseStrokes(frame, *tracks[i], pointable,
-                             circlingHands.contains(pointable.handId));
+        const bool curled = isCurled(pointable, frame.findHand(pointable.handId));
+        recogniseCircle(frame, *track, pointable, curled);
+        recogniseStrokes(frame, *track, pointable, curled);
     }
 
-    // A pointable that left the view ends its gestures.
+    // A pointable that left the view ends its gestures. Trackers lose a finger
+    // for a frame or a few now and then (hidden by the others, or moving fast)
+    // and find it again under the same id: that is no end. A clock that went
+    // back belongs to another session, which none of the old ids outlive.
+    const auto grace = static_cast<std::int64_t>(tuning.dropoutGrace * 1.0e6f);
     for (auto& track : storage->tracks)
-        if (track.used && !track.seen)
+        if (track.used && !track.seen &&
+            (frame.timestamp < track.lastSeen || elapsed(track.lastSeen, frame.timestamp) >= grace))
         {
             finish(frame, track);
             track.reset();
         }
 }
 
-namespace
+bool GestureRecogniser::isCurled(const FrameData::PointableRecord& pointable,
+                                 const FrameData::HandRecord* hand) const noexcept
 {
-/** Whether a pointable may start a gesture: it is extended (when the source says),
-    and its hand is tracked with some confidence (when the source says). Below
-    that the tracker is guessing where the fingers are. */
-bool mayStart(const FrameData::PointableRecord& pointable, const FrameData::HandRecord* hand)
-{
-    constexpr float minConfidence = 0.35f;
-    if (pointable.hasExtended && !pointable.extended)
+    if (hand == nullptr || !hand->palmPosition.isValid())
         return false;
-    return hand == nullptr || !hand->hasConfidence || hand->confidence >= minConfidence;
+    return pointable.tipPosition.distanceTo(hand->palmPosition) < tuning.palmReach;
 }
-} // namespace
 
 void GestureRecogniser::recogniseCircle(FrameData& frame, Track& track,
-                                        const FrameData::PointableRecord& pointable)
+                                        const FrameData::PointableRecord& pointable, bool curled)
 {
     using CirclePhase = CircleDetector::Phase;
     CircleDetector::Sample sample;
     sample.time = frame.timestamp;
     sample.tip = pointable.tipPosition;
-    sample.extended = !pointable.hasExtended || pointable.extended;
-    const auto* hand = frame.findHand(pointable.handId);
-    sample.mayStart = mayStart(pointable, hand);
-    if (hand != nullptr)
-    {
-        sample.handNormal = hand->palmNormal;
-        sample.handDirection = hand->direction;
-    }
+    sample.mayStart = !curled;
+    sample.extended = !curled;
     const auto circlePhase = track.circle.step(sample, config.value(Config::CircleMinRadius),
                                                config.value(Config::CircleMinArc));
     if (circlePhase == CirclePhase::start && enabled(Gesture::TYPE_CIRCLE))
@@ -205,22 +177,18 @@ void GestureRecogniser::recogniseCircle(FrameData& frame, Track& track,
 }
 
 void GestureRecogniser::recogniseStrokes(FrameData& frame, Track& track,
-                                         const FrameData::PointableRecord& pointable,
-                                         bool handCircling)
+                                         const FrameData::PointableRecord& pointable, bool curled)
 {
     const std::int64_t now = frame.timestamp;
     const Vector tip = pointable.tipPosition;
-    const auto* hand = frame.findHand(pointable.handId);
 
     using Phase = SwipeDetector::Phase;
     SwipeDetector::Sample sample;
     sample.time = now;
     sample.tip = tip;
-    sample.velocity = pointable.tipVelocity;
-    sample.mayStart = mayStart(pointable, hand);
-    sample.handCircling = handCircling;
+    sample.mayStart = !curled;
     const auto swipePhase = track.swipe.step(sample, config.value(Config::SwipeMinLength),
-                                             config.value(Config::SwipeMinVelocity));
+                                             config.value(Config::SwipeMinVelocity), tuning);
     if (swipePhase == Phase::start && enabled(Gesture::TYPE_SWIPE))
         track.swipeId = newGestureId();
     if (swipePhase != Phase::none && track.swipeId >= 0)
@@ -240,23 +208,18 @@ void GestureRecogniser::recogniseStrokes(FrameData& frame, Track& track,
             track.swipeId = -1;
     }
 
-    const Vector palm = hand != nullptr && hand->palmPosition.isValid() ? hand->palmPosition : tip;
-    // A finger that is swiping or circling is not tapping, though it may tap as
-    // its swipe ends. A curled finger's tip only follows the hand, and nor does
-    // a finger of a hand the tracker is unsure of tap.
-    const bool inStroke =
-        track.swipe.isActive() || track.circle.isActive() || !mayStart(pointable, hand);
+    // A finger the tracker sees bent moves its tip down and in as it curls into
+    // the hand, and back as it opens: that is the hand closing, not a tap.
+    const bool bending = pointable.hasExtended && !pointable.extended;
     TapDetector::Sample tapSample;
     tapSample.time = now;
     tapSample.tip = tip;
-    tapSample.palm = palm;
-    tapSample.pointing = pointable.direction;
     const auto tap = [&](TapDetector& detector, int type, Config::Key velocity, Config::Key history,
                          Config::Key distance)
     {
         if (!detector.step(tapSample, config.value(velocity), config.value(history),
-                           config.value(distance)) ||
-            !enabled(type) || inStroke)
+                           config.value(distance), tuning) ||
+            !enabled(type) || curled || bending)
             return;
         if (auto* g = emit(frame, track, newGestureId(), type, Gesture::STATE_STOP,
                            FrameTime::add(now, -detector.duration())))

@@ -7,21 +7,14 @@ namespace Leap
 
 namespace
 {
-/** Turning back and hesitating are only noticed once the stroke is this long, so
-    that jitter at rest does not count as a turn. */
-constexpr float turnFreeLength = 5.0f;
-/** A swipe also ends when the tip slows below this share of MinVelocity. */
-constexpr float stallFraction = 0.1f;
-/** A swipe's direction is that of the tip's movement over this long (microseconds). */
-constexpr std::int64_t directionWindow = 90000;
-/** Without velocities from the tracker, speed is measured over about this long
-    (microseconds): long enough that one frame's jitter does not count as speed. */
+/** Speed is measured over about this long (microseconds): a few frames at any
+    frame rate a tracker runs at, so that one frame's jitter (a millimetre or
+    two) does not count as speed, yet short against a stroke of a tenth of a
+    second. */
 constexpr std::int64_t speedWindow = 30000;
-/** MinVelocity counts once the tip has kept it up this long (microseconds): the
-    speed of a stroke, not of one frame's spike. */
-constexpr std::int64_t sustainTime = 15000;
-/** Below this share of MinVelocity the tip is at rest and cannot hesitate. */
-constexpr float restFraction = 0.1f;
+/** A stroke has a line once it is this long (mm); before that, which way it goes
+    is jitter. */
+constexpr float lineLength = 5.0f;
 } // namespace
 
 void SwipeDetector::reset() noexcept
@@ -37,59 +30,42 @@ void SwipeDetector::remember(std::int64_t time, Vector tip) noexcept
         ++recentUsed;
 }
 
-const SwipeDetector::Recent& SwipeDetector::recentBack(std::int64_t now,
-                                                       std::int64_t window) const noexcept
+Vector SwipeDetector::recentVelocity(std::int64_t now, Vector tip) const noexcept
 {
+    // The oldest remembered sample within the window, or the newest before it
+    // when frames come further apart than the window.
     std::size_t age = 1;
     while (age < recentUsed)
     {
         const Recent& older = recent[(recentNext + recentCount - age - 1) % recentCount];
-        if (elapsed(older.time, now) > window)
+        if (elapsed(older.time, now) > speedWindow)
             break;
         ++age;
     }
-    return recent[(recentNext + recentCount - age) % recentCount];
+    const Recent& from = recent[(recentNext + recentCount - age) % recentCount];
+    const float seconds = static_cast<float>(elapsed(from.time, now)) * 1.0e-6f;
+    return seconds > 0.0f ? (tip - from.tip) / seconds : Vector{};
 }
 
-float SwipeDetector::speedOf(const Sample& sample) const noexcept
+void SwipeDetector::restart(std::int64_t time, Vector tip) noexcept
 {
-    // Speed along the stroke, once it has a direction; before that, plain speed.
-    const Vector displacement = sample.tip - start;
-    const float length = displacement.magnitude();
-    const Vector along = length > turnFreeLength ? displacement / length : Vector{};
-
-    Vector velocity = sample.velocity;
-    if (!(velocity.magnitudeSquared() > 0.0f) || !velocity.isValid())
-    {
-        const Recent& from = recentBack(sample.time, speedWindow);
-        const float seconds = static_cast<float>(elapsed(from.time, sample.time)) * 1.0e-6f;
-        velocity = seconds > 0.0f ? (sample.tip - from.tip) / seconds : Vector{};
-    }
-    return length > turnFreeLength ? velocity.dot(along) : velocity.magnitude();
-}
-
-void SwipeDetector::restart(bool circling) noexcept
-{
-    // The stroke ended at the previous sample and a new one starts there.
     active = false;
-    spoiled = circling;
-    start = previous;
-    strokeStartTime = previousTime;
+    moving = false;
+    fast = false;
+    start = tip;
+    strokeStartTime = time;
     travelled = 0.0f;
-    peakSpeed = 0.0f;
-    fastSince = -1;
-    fastEnough = false;
 }
 
-SwipeDetector::Phase SwipeDetector::step(const Sample& sample, float minLength,
-                                         float minVelocity) noexcept
+SwipeDetector::Phase SwipeDetector::step(const Sample& sample, float minLength, float minVelocity,
+                                         const RecogniserTuning& tuning) noexcept
 {
     if (!hasSample)
     {
         hasSample = true;
-        start = previous = sample.tip;
-        strokeStartTime = previousTime = sample.time;
-        spoiled = sample.handCircling;
+        previous = sample.tip;
+        previousTime = sample.time;
+        restart(sample.time, sample.tip);
         remember(sample.time, sample.tip);
         return Phase::none;
     }
@@ -97,60 +73,64 @@ SwipeDetector::Phase SwipeDetector::step(const Sample& sample, float minLength,
         return active ? Phase::update : Phase::none; // a repeated or out-of-order sample
 
     const Vector tip = sample.tip;
-    const Vector stepVector = tip - previous;
-    const Vector displacement = tip - start;
-    const bool directed = displacement.magnitude() > turnFreeLength;
-    currentSpeed = speedOf(sample);
-    spoiled = spoiled || sample.handCircling;
+    const Vector velocity = recentVelocity(sample.time, tip);
+    const float restSpeed = tuning.swipeRest * minVelocity;
 
     Phase phase = Phase::none;
-    const bool turnedBack = directed && stepVector.dot(displacement) < 0.0f;
-    const bool stalled = active && currentSpeed < minVelocity * stallFraction;
-    const bool hesitated = !active && directed && !fastEnough &&
-                           peakSpeed > restFraction * minVelocity &&
-                           currentSpeed < (1.0f - hesitation) * peakSpeed;
-    if (turnedBack || stalled || hesitated)
+    if (moving)
     {
-        // A swipe in progress stops with its last values.
-        phase = active ? Phase::stop : Phase::none;
-        restart(sample.handCircling);
-        travelled = stepVector.magnitude();
-    }
-    else
-    {
-        travelled += stepVector.magnitude();
-        if (directed && currentSpeed > peakSpeed)
-            peakSpeed = currentSpeed;
-        if (!directed || currentSpeed < minVelocity)
-            fastSince = -1;
-        else if (fastSince < 0)
-            fastSince = previousTime;
-        else if (elapsed(fastSince, sample.time) >= sustainTime)
-            fastEnough = true;
-        if (active)
-            phase = Phase::update;
-        else if (!spoiled && sample.mayStart && fastEnough && travelled >= minLength &&
-                 displacement.magnitude() >= minStraightness * travelled)
+        const Vector displacement = tip - start;
+        const float length = displacement.magnitude();
+        const float path = travelled + tip.distanceTo(previous);
+        const bool lined = length > lineLength;
+        const Vector along = lined ? displacement / length : velocity.normalized();
+        currentSpeed = lined ? velocity.dot(along) : velocity.magnitude();
+        // The stroke ends where the tip turns back, comes to rest or heads off
+        // across its line, and before it is a swipe also where it bends away from
+        // its line; it ended at the previous sample. A swipe may curve a little as
+        // it slows down: it goes on while the tip still moves along its line.
+        const float speed = velocity.magnitude();
+        const bool headedOff =
+            lined && speed > restSpeed && currentSpeed < tuning.swipeHeading * speed;
+        const bool bent = !active && lined && length < tuning.swipeStraightness * path;
+        if (currentSpeed < restSpeed || headedOff || bent)
         {
-            active = true;
-            phase = Phase::start;
-            swipeStart = start;
-            swipeStartTime = strokeStartTime;
-            // The direction the tip was going when the swipe was recognised; the
-            // slowing end of a stroke often curls away from it.
-            Vector from = tip;
-            for (std::size_t age = 1; age <= recentUsed; ++age)
-            {
-                const Recent& r = recent[(recentNext + recentCount - age) % recentCount];
-                if (elapsed(r.time, sample.time) > directionWindow || r.time < strokeStartTime)
-                    break;
-                from = r.tip;
-            }
-            swipeDirection = (tip - from).normalized();
+            phase = active ? Phase::stop : Phase::none;
+            restart(previousTime, previous);
         }
-        if (active)
-            swipePosition = tip;
+        else
+        {
+            travelled = path;
+            fast = fast || currentSpeed >= minVelocity;
+            if (active)
+                phase = Phase::update;
+            else if (sample.mayStart && fast && length >= minLength)
+            {
+                active = true;
+                phase = Phase::start;
+                swipeStart = start;
+                swipeStartTime = strokeStartTime;
+            }
+            if (active)
+            {
+                swipeDirection = along;
+                swipePosition = tip;
+            }
+        }
     }
+    if (!moving)
+    {
+        currentSpeed = velocity.magnitude();
+        if (currentSpeed >= restSpeed)
+        {
+            // Set off: the stroke begins at the last sample at rest.
+            moving = true;
+            travelled = tip.distanceTo(previous);
+            start = previous;
+            strokeStartTime = previousTime;
+        }
+    }
+
     remember(sample.time, tip);
     previous = tip;
     previousTime = sample.time;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tracking/leap/RecogniserTuning.h"
 #include "tracking/leap/Vector.h"
 
 #include <array>
@@ -10,18 +11,16 @@ namespace Leap
 {
 
 /** Follows one pointable's straight strokes. A stroke runs from where the tip
-    last turned or hesitated until it turns back or comes to rest. It becomes a
-    swipe once the tip has travelled MinLength along it, has kept up MinVelocity
-    along it for a moment, and has kept to a nearly straight line.
+    set off (from rest, or from where it last turned back) until it turns back,
+    comes to rest or heads off across its line. It is a swipe once it is
+    MinLength long from where it set off, has kept to a nearly straight line and
+    the tip has gone at least MinVelocity along it; a stroke that bends away
+    from its line before that starts over where it bent. A swipe stays one until
+    the stroke ends, also if it curves a little as it slows down.
 
-    Length is the distance the tip travelled since the stroke began, as the
-    tracking service measures it, not the straight distance between the ends.
-    Speed is the tracker's own smoothed tip velocity when the frames carry one,
-    else the tip's speed over the last few hundredths of a second; a single
-    frame's jump in position is tracking noise, not speed. A stroke whose tip
-    slows down clearly before it ever reached MinVelocity was a hesitation: the
-    swipe, if any, begins where the tip set off again, so that a slow approach
-    does not lend its length to the quick movement after it. */
+    Only tip positions and their times are read: speeds come from the positions
+    themselves, measured over a few hundredths of a second so that the tracker's
+    jitter from one frame to the next is not taken for speed. */
 class SwipeDetector
 {
 public:
@@ -38,37 +37,26 @@ public:
     {
         std::int64_t time = 0;
         Vector tip;
-        /** The tracker's tip velocity; zero when the source has none. */
-        Vector velocity;
-        /** False keeps a swipe from starting in this sample (a curled finger, a
-            hand the tracker is unsure of). */
+        /** False keeps a swipe from starting in this sample (a curled finger). */
         bool mayStart = true;
-        /** True while the hand is circling: the stroke under way is part of the
-            circle and never becomes a swipe. */
-        bool handCircling = false;
     };
 
     void reset() noexcept;
 
-    Phase step(const Sample& sample, float minLength, float minVelocity) noexcept;
+    /** tuning gives the stroke's shape: how straight it keeps, when the tip is at
+        rest and when it heads off. */
+    Phase step(const Sample& sample, float minLength, float minVelocity,
+               const RecogniserTuning& tuning) noexcept;
 
     bool isActive() const noexcept { return active; }
     /** The values of the swipe in progress, or of the one that just stopped. The
-        direction is that of the tip's movement just before the swipe was
-        recognised. */
+        direction is that of the stroke from where it set off. */
     Vector direction() const noexcept { return swipeDirection; }
     Vector startPosition() const noexcept { return swipeStart; }
     Vector currentPosition() const noexcept { return swipePosition; }
-    /** The tip's current speed (mm/s). */
+    /** The tip's current speed along the stroke (mm/s). */
     float speed() const noexcept { return currentSpeed; }
     std::int64_t startTime() const noexcept { return swipeStartTime; }
-
-    /** Shortest stroke straightness: the distance between a stroke's ends over the
-        length travelled. Below it the tip went round a bend (about 80 degrees). */
-    static constexpr float minStraightness = 0.9f;
-    /** How much a tip may slow down before reaching MinVelocity without the
-        stroke starting over. */
-    static constexpr float hesitation = 0.05f;
 
 private:
     struct Recent
@@ -78,28 +66,26 @@ private:
     };
 
     void remember(std::int64_t time, Vector tip) noexcept;
-    /** Where the tip was about window microseconds before now (the oldest sample
-        remembered within that time), and when. */
-    const Recent& recentBack(std::int64_t now, std::int64_t window) const noexcept;
-    float speedOf(const Sample& sample) const noexcept;
-    void restart(bool keepSpeed) noexcept;
+    /** The tip's velocity over the last few hundredths of a second. */
+    Vector recentVelocity(std::int64_t now, Vector tip) const noexcept;
+    void restart(std::int64_t time, Vector tip) noexcept;
 
-    /** The last few tips: speed without velocities, and the swipe's direction. */
     static constexpr std::size_t recentCount = 16;
     std::array<Recent, recentCount> recent{};
     std::size_t recentNext = 0, recentUsed = 0;
 
     bool hasSample = false;
     bool active = false;
-    bool spoiled = false;
+    /** The tip is moving: a stroke is under way from start. */
+    bool moving = false;
+    /** The tip went MinVelocity along the stroke at some point. */
+    bool fast = false;
     Vector start, previous;
-    Vector swipeDirection, swipeStart, swipePosition;
-    std::int64_t strokeStartTime = 0, previousTime = 0, swipeStartTime = 0;
-    /** Since when the tip has gone at least MinVelocity (-1: it does not now). */
-    std::int64_t fastSince = -1;
-    /** The tip kept MinVelocity up long enough in this stroke. */
-    bool fastEnough = false;
-    float travelled = 0.0f, peakSpeed = 0.0f, currentSpeed = 0.0f;
+    std::int64_t strokeStartTime = 0, previousTime = 0;
+    /** The swipe in progress, or the one that stopped last. */
+    Vector swipeStart, swipePosition, swipeDirection;
+    std::int64_t swipeStartTime = 0;
+    float travelled = 0.0f, currentSpeed = 0.0f;
 };
 
 } // namespace Leap

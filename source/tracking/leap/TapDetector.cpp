@@ -7,6 +7,13 @@
 namespace Leap
 {
 
+namespace
+{
+/** The tip's speed is measured over at least this long (microseconds): a few
+    frames, so that one frame's jitter does not count as speed. */
+constexpr std::int64_t speedSpan = 20000;
+} // namespace
+
 void TapDetector::reset() noexcept
 {
     next = count = 0;
@@ -15,8 +22,10 @@ void TapDetector::reset() noexcept
 }
 
 bool TapDetector::step(const Sample& sample, float minVelocity, float historySeconds,
-                       float minDistance) noexcept
+                       float minDistance, const RecogniserTuning& tuning) noexcept
 {
+    flickSpeed = tuning.tapFlickSpeed;
+    returnShare = tuning.tapReturn;
     if (count > 0 && sample.time <= sampleBack(0).time)
         return false;
     samples[next] = sample;
@@ -48,16 +57,8 @@ bool TapDetector::sprangBack(float minVelocity, float historySeconds, float minD
     const Sample& previous = sampleBack(1);
     const float seconds = static_cast<float>(elapsed(previous.time, latest.time)) * 1.0e-6f;
     const float speed = seconds > 0.0f ? (previous.tip - latest.tip).dot(axis) / seconds : 0.0f;
-    if (back < std::max(minDistance, 0.25f * pushAlong) || speed < minVelocity)
+    if (back < std::max(minDistance, returnShare * pushAlong) || speed < minVelocity)
         return false;
-    // Springing back is the finger's own doing as much as the push was: a hand
-    // that sinks and rises as a whole does not tap.
-    const float palmBack = tapPalmDepth - latest.palm.dot(axis);
-    if (shape.ownShare > 0.0f && back - palmBack < shape.ownShare * back)
-        return pending = false;
-    const Vector rebound = (latest.tip - tapPosition).normalized();
-    if (rebound.dot(-tapDirection) < shape.reboundAlignment)
-        return pending = false;
     pending = false;
     lastTapTime = tapTurnTime;
     return true;
@@ -70,40 +71,38 @@ bool TapDetector::evaluate(float minVelocity, float historySeconds, float minDis
     if (lastTapTime != 0 && elapsed(lastTapTime, turn.time) <= history)
         return false; // one tap per push
 
-    // Walk back over the history window, finding where the push began and how
-    // fast the tip went.
+    // Walk back over the history window to where the push began, and find how
+    // fast the tip went along the axis at most.
     std::size_t age = 1;
-    float peakSpeed = 0.0f;
     while (age + 1 < count && elapsed(sampleBack(age + 1).time, turn.time) <= history)
-    {
-        const Sample& later = sampleBack(age);
-        const Sample& earlier = sampleBack(age + 1);
-        const float seconds = static_cast<float>(elapsed(earlier.time, later.time)) * 1.0e-6f;
-        const float speed = (later.tip - earlier.tip).dot(axis) / seconds;
-        if (speed > peakSpeed)
-            peakSpeed = speed;
         ++age;
+    float peakSpeed = 0.0f;
+    std::size_t earlier = 2;
+    for (std::size_t later = 1; later < age; ++later)
+    {
+        // From the newest sample at least speedSpan before the later one.
+        earlier = std::max(earlier, later + 1);
+        while (earlier < age &&
+               elapsed(sampleBack(earlier).time, sampleBack(later).time) < speedSpan)
+            ++earlier;
+        const float seconds =
+            static_cast<float>(elapsed(sampleBack(earlier).time, sampleBack(later).time)) * 1.0e-6f;
+        if (seconds > 0.0f)
+            peakSpeed = std::max(
+                peakSpeed, (sampleBack(later).tip - sampleBack(earlier).tip).dot(axis) / seconds);
     }
     const Sample& begin = sampleBack(age);
     const Vector push = turn.tip - begin.tip;
     const float along = push.dot(axis);
     const float across = (push - axis * along).magnitude();
-    const float fingersOwn = ((turn.tip - turn.palm) - (begin.tip - begin.palm)).dot(axis);
-    if (along < minDistance || peakSpeed < minVelocity || across > along ||
-        fingersOwn < shape.ownShare * along)
+    // A tap goes along the axis more than across it, and is a flick: the tip
+    // reaches at least flickSpeed on the way.
+    if (along < minDistance || peakSpeed < std::max(minVelocity, flickSpeed) || across > along)
         return false;
-    const float pointing = turn.pointing.magnitude();
-    if (pointing > 0.0f)
-    {
-        const float alongFinger = push.dot(turn.pointing) / (push.magnitude() * pointing);
-        if (alongFinger < shape.minAlongFinger || alongFinger > shape.maxAlongFinger)
-            return false;
-    }
 
     pushAlong = along;
     tapTurnTime = turn.time;
     tapDepth = turn.tip.dot(axis);
-    tapPalmDepth = turn.palm.dot(axis);
     tapPosition = turn.tip;
     tapDirection = push.normalized();
     tapDuration = elapsed(begin.time, turn.time);

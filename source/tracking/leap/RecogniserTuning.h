@@ -1,0 +1,51 @@
+#pragma once
+
+namespace Leap
+{
+
+/** The values of the built-in gesture recognition that no setting of the tracking
+    service gives. Each follows from the hand, the tracker or the motion (see the
+    comments); the defaults are the ones in use. The gesture check tool varies
+    them, to show how much its results on recordings depend on them. */
+struct RecogniserTuning
+{
+    /** A fingertip within this distance of the palm's centre lies over the palm,
+        about half a palm's width: the finger is curled into the hand, its tip
+        only follows the hand and it makes no gesture of its own (mm). An
+        extended finger's tip, the thumb's included, lies further out. */
+    float palmReach = 45.0f;
+    /** A stroke keeps to a line while the distance between its ends is at least
+        this share of the length the tip travelled: a corner of up to about 50
+        degrees in its middle, or an even curve of up to about 90 degrees over its
+        whole length. A tip going round a circle bends away from any line. */
+    float swipeStraightness = 0.9f;
+    /** Below this share of MinVelocity the tip is at rest: a hand held in the air
+        drifts and trembles more slowly than that (a tenth of 1000 mm/s). */
+    float swipeRest = 0.1f;
+    /** A swipe ends where the tip heads off more than 45 degrees from its line
+        (the cosine): it no longer moves along the line but across it. */
+    float swipeHeading = 0.707f;
+    /** A pointable missing from the frames for less than this (seconds) was lost
+        by the tracker for a moment (hidden behind the other fingers or moving
+        fast) and keeps its gestures; one missing for longer has left. */
+    float dropoutGrace = 0.1f;
+    /** A tap is a flick: the tip reaches at least this speed along the tap's axis
+        on the way (mm/s). Tapping fingers reach several hundred millimetres a
+        second; a hand that sways or drifts, and a finger bending slowly, stay
+        below. */
+    float tapFlickSpeed = 300.0f;
+    /** A tap springs back about to where it began: at least this share of the
+        push. A stroke that merely dips at its end, or comes to rest, does not. */
+    float tapReturn = 0.5f;
+
+    /** Names and places of the values, for tools. */
+    struct Field
+    {
+        const char* name;
+        float RecogniserTuning::*value;
+    };
+    static const Field fields[];
+    static const int fieldCount;
+};
+
+} // namespace Leap

@@ -1,0 +1,118 @@
+// The built-in recogniser against the tracking service's own gestures in real
+// recordings (their copies in tests/data/recordings): the service's default
+// thresholds, the service's gestures set aside and ours matched to them. These
+// recordings are where the recogniser was developed, so the figures guard against
+// losing what it finds; how it does on motion it has never seen is what the
+// leave-one-out figures of korvana-gesture-check show.
+
+#include "GestureCheck.h"
+
+#include "tracking/leap/Gesture.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+namespace korvana
+{
+namespace
+{
+const std::string recordings = KORVANA_RECORDINGS_DIR;
+
+/** All recordings copied with the service's gestures in them. */
+const char* const files[] = {
+    "wave.json",
+    "confidence-demo.json",
+    "Waiting-110fps.json",
+    "test-paddle-rightwards.json",
+    "script-swipes-taps.json",
+    "handy-v1.json",
+    "hello-circles.json",
+    "clips/basic_dataset_rhand_lswipe-4.json",
+    "clips/rhand-uswipe_swipe-up_palm-up-2.json",
+    "clips/rhand-dswipe_swipe-down_index-3.json",
+    "clips/basic_dataset_rhand_crotate-1.json",
+};
+
+GestureCheck::Score scoreAll()
+{
+    GestureCheck::Score total;
+    for (const char* file : files)
+    {
+        std::string error;
+        const auto recording = Leap::Recording::load(recordings + "/" + file, error);
+        EXPECT_NE(recording, nullptr) << file << ": " << error;
+        if (recording == nullptr)
+            continue;
+        const auto score = GestureCheck::score(*recording, Leap::Config(), {});
+        for (const int type : GestureScore::types)
+            for (auto* rows : {&total.gestures, &total.strokes})
+            {
+                const auto& from = rows == &total.gestures ? score.gestures : score.strokes;
+                const auto it = from.find(type);
+                if (it == from.end())
+                    continue;
+                (*rows)[type].expected += it->second.expected;
+                (*rows)[type].found += it->second.found;
+                (*rows)[type].extras += it->second.extras;
+            }
+    }
+    return total;
+}
+} // namespace
+
+TEST(GestureRecogniserRecordingsTest, FindsMostOfTheServicesGesturesWithFewExtras)
+{
+    const auto total = scoreAll();
+    std::printf("%s", GestureScore::formatTable(total.gestures, total.strokes,
+                                                "copied recordings, service thresholds")
+                          .c_str());
+    struct Bound
+    {
+        int type;
+        double minRecall, maxExtras; // shares of the service's gestures
+    };
+    for (const auto& b :
+         {Bound{Leap::Gesture::TYPE_SWIPE, 0.85, 0.35}, Bound{Leap::Gesture::TYPE_CIRCLE, 0.6, 1.0},
+          Bound{Leap::Gesture::TYPE_KEY_TAP, 0.65, 0.8}})
+    {
+        SCOPED_TRACE(b.type);
+        const auto& row = total.gestures.at(b.type);
+        ASSERT_GT(row.expected, 0);
+        EXPECT_GE(row.found, b.minRecall * row.expected);
+        EXPECT_LE(row.extras, b.maxExtras * row.expected);
+    }
+}
+
+TEST(GestureRecogniserRecordingsTest, LeaveOneOutChoosesOnTheOtherGroupsOnly)
+{
+    std::ostringstream out, err;
+    // Two groups: one recording, and a directory of clips.
+    const int status =
+        GestureCheck::run({"--leave-one-out", "--vary", "tapReturn=0.3,0.5",
+                           recordings + "/script-swipes-taps.json", recordings + "/clips"},
+                          out, err);
+    EXPECT_EQ(status, 0) << err.str();
+    const std::string text = out.str();
+    const auto looAt = text.find("Leave one out");
+    ASSERT_NE(looAt, std::string::npos) << text;
+    // Every recording is listed with the values chosen without its group.
+    for (const char* name : {"script-swipes-taps.json", "basic_dataset_rhand_lswipe-4.json",
+                             "rhand-dswipe_swipe-down_index-3"})
+        EXPECT_NE(text.find(name, looAt), std::string::npos) << name;
+    EXPECT_NE(text.find("tapReturn=", looAt), std::string::npos);
+
+    for (const std::vector<std::string>& bad :
+         {std::vector<std::string>{"--vary", "noSuchValue=1,2", recordings + "/wave.json"},
+          std::vector<std::string>{"--set", "tapReturn=a", recordings + "/wave.json"},
+          std::vector<std::string>{recordings + "/no-such-recording.json"},
+          std::vector<std::string>{}})
+    {
+        std::ostringstream quiet, problems;
+        EXPECT_NE(GestureCheck::run(bad, quiet, problems), 0);
+        EXPECT_FALSE(problems.str().empty());
+    }
+}
+
+} // namespace korvana
