@@ -1,6 +1,7 @@
 # Desktop installation: `cmake --install BUILD --prefix PREFIX` puts Korvana where
 # Linux desktops look for it.
 #   bin/korvana                                      the program
+#   bin/korvana-replay                               replays recorded hand motion (serves it too)
 #   share/applications/org.korvana.Korvana.desktop   desktop entry (opens .kvn files)
 #   share/mime/packages/korvana.xml                  the application/x-korvana type
 #   share/icons/hicolor/scalable/apps/korvana.svg    the icon, and PNGs of the usual sizes
@@ -30,6 +31,8 @@ add_custom_command(
 add_custom_target(korvana_icons ALL DEPENDS ${KORVANA_ICON_FILES})
 
 install(PROGRAMS "$<TARGET_FILE:Korvana>" DESTINATION "${CMAKE_INSTALL_BINDIR}" RENAME korvana)
+# The help's "trying it without a controller" serves recorded motion with it.
+install(TARGETS korvana-replay RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
 
 install(FILES "${KORVANA_RESOURCES}/desktop/org.korvana.Korvana.desktop"
     DESTINATION "${CMAKE_INSTALL_DATADIR}/applications")

@@ -244,6 +244,8 @@ TEST_F(ActionPopupTest, ABrowsedFileIsStoredAsChosen)
 
 TEST_F(ActionPopupTest, OtherActionsFromTheListTellWhatDoesNothingHere)
 {
+    // A binding made elsewhere: the entry is offered only because it is chosen.
+    panel->getOtherActionsList().selectSystemKey(101, juce::dontSendNotification);
     clickOn(panel->getOtherActionsList());
     // The drop-down menu: find the entry "Show Dashboard" and rest the pointer on it.
     juce::PopupMenu::CustomComponent* dashboard = nullptr;
@@ -272,9 +274,13 @@ TEST_F(ActionPopupTest, OtherActionsFromTheListTellWhatDoesNothingHere)
                              .expanded(4)
                              .withWidth(820));
 
-    test::clickAt(dashboard->getScreenBounds().getCentre());
+    // The entry just below is one that works here.
+    auto* desktop = test::findShowing<juce::PopupMenu::CustomComponent>(
+        [](auto& item) { return item.getItem() != nullptr && item.getItem()->itemID == 10; });
+    ASSERT_NE(desktop, nullptr);
+    test::clickAt(desktop->getScreenBounds().getCentre());
     ASSERT_TRUE(waitForChoice());
-    EXPECT_EQ(callback.calls, std::vector<std::string>{"system 101 ''"});
+    EXPECT_EQ(callback.calls, std::vector<std::string>{"system 102 ''"});
 }
 
 TEST_F(ActionPopupTest, TheQuestionMarkShowsItsTextAtOnce)

@@ -307,7 +307,8 @@ TEST_F(ActionSelectionComponentTest, DescriptionHoldsTwentyCharactersOnOneLine)
 TEST_F(ActionSelectionComponentTest, OtherActionsReportTheirSystemKeys)
 {
     auto& list = panel.getOtherActionsList();
-    EXPECT_EQ(list.getNumItems(), 13);
+    // The desktop overviews that exist only elsewhere are not offered.
+    EXPECT_EQ(list.getNumItems(), 9);
     EXPECT_FALSE(list.isTextEditable());
     EXPECT_EQ(list.getTextWhenNothingSelected(), "choose from list");
     EXPECT_EQ(list.getTextWhenNoChoicesAvailable(), "(no choices)");
@@ -321,10 +322,13 @@ TEST_F(ActionSelectionComponentTest, OtherActionsReportTheirSystemKeys)
         {"Show Dashboard", 101},    {"Show Desktop", 102},
         {"Show Launchpad", 103},    {"Show Mission Control", 104},
         {"Video Mirror On/Off", 15}};
+    int index = 0;
     for (int id = 1; id <= 13; ++id)
     {
         const auto& [text, code] = expected[id - 1];
-        EXPECT_EQ(list.getItemText(id - 1), text);
+        if (!OtherActionsList::findById(id)->available)
+            continue;
+        EXPECT_EQ(list.getItemText(index++), text);
         callback.calls.clear();
         list.setSelectedId(id, juce::sendNotificationSync);
         EXPECT_EQ(callback.calls,
@@ -349,8 +353,14 @@ TEST_F(ActionSelectionComponentTest, OtherActionsThatDoNothingHereSaySo)
         EXPECT_TRUE(tooltip.isNotEmpty());
     }
     auto& list = panel.getOtherActionsList();
+    // A binding made elsewhere still shows what it is, while it is chosen.
     list.selectSystemKey(101, juce::dontSendNotification);
+    EXPECT_EQ(list.getText(), "Show Dashboard");
+    EXPECT_EQ(list.getNumItems(), 10);
     EXPECT_TRUE(list.getTooltip().startsWith("Show Dashboard: Does nothing on Linux"));
+    list.selectSystemKey(102, juce::dontSendNotification);
+    EXPECT_EQ(list.getText(), "Show Desktop");
+    EXPECT_EQ(list.getNumItems(), 9);
     const auto help = panel.getHelpButton().getTooltip();
     for (auto* name :
          {"Show Application Windows", "Show Dashboard", "Show Launchpad", "Show Mission Control"})

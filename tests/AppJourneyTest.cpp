@@ -201,10 +201,16 @@ TEST_F(AppJourneyTest, SavingAndTheQuestionBeforeQuitting)
     auto switchActions = [&]
     {
         const auto bounds = test::windowBounds(window);
-        test::xdotool(juce::StringArray{"mousemove", juce::String(bounds.getX() + 20),
-                                        juce::String(bounds.getY() + 10), "click", "1"});
-        // The keys go to the menu once it is open, however busy the machine is.
-        ASSERT_NE(app.waitForWindow("^menu$", 10000), 0u);
+        // The keys go to the menu once it is open, however busy the machine is; a
+        // click made before the program knew what lies under the pointer is
+        // repeated.
+        unsigned long menu = 0;
+        for (int attempt = 0; attempt < 3 && menu == 0; ++attempt)
+        {
+            hoverAndClick({bounds.getX() + 20, bounds.getY() + 10});
+            menu = app.waitForWindow("^menu$", 10000);
+        }
+        ASSERT_NE(menu, 0u);
         test::xdotool({"key", "Up", "Up", "Return"});
     };
     switchActions();

@@ -16,6 +16,11 @@ rm -f "$prefix.log"
 expect_file() { [ -s "$prefix/$1" ] && pass "$1" || fail "$1 is missing"; }
 expect_file bin/korvana
 [ -x "$prefix/bin/korvana" ] || fail "bin/korvana is not executable"
+# The help's "trying it without a controller" runs korvana-replay.
+expect_file bin/korvana-replay
+[ -x "$prefix/bin/korvana-replay" ] || fail "bin/korvana-replay is not executable"
+"$prefix/bin/korvana-replay" --help > /dev/null 2>&1 && pass "korvana-replay runs" || fail "korvana-replay --help failed"
+expect_file share/korvana/help/help.js
 expect_file share/applications/org.korvana.Korvana.desktop
 expect_file share/mime/packages/korvana.xml
 expect_file share/metainfo/org.korvana.Korvana.metainfo.xml
@@ -42,6 +47,8 @@ if out="$(desktop-file-validate "$desktop" 2>&1)" && [ -z "$out" ]; then pass "d
 grep -qx 'Exec=korvana %f' "$desktop" && pass "Exec" || fail "Exec line"
 grep -q '^MimeType=.*application/x-korvana;' "$desktop" && pass "MimeType" || fail "MimeType line"
 grep -qx 'Icon=korvana' "$desktop" && pass "Icon" || fail "Icon line"
+# Docks match the program's windows to this entry by their window class.
+grep -qx 'StartupWMClass=org.korvana.Korvana' "$desktop" && pass "StartupWMClass" || fail "StartupWMClass line"
 
 if out="$(appstreamcli validate --no-net "$prefix/share/metainfo/org.korvana.Korvana.metainfo.xml" 2>&1)"; then
     pass "appstreamcli validate"

@@ -143,7 +143,8 @@ TEST_P(ActionButtonText, TheButtonShowsTheBindingAndItsTooltipTheLongText)
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(EveryActionKind, ActionButtonText, ::testing::Values(
-    ButtonCase{ActionKind::none, 0, -1, {}, "...", "..."},
+    ButtonCase{ActionKind::none, 0, -1, {}, "...",
+               "Right Hand Closed (steering mode): nothing is bound. Click to choose an action."},
     ButtonCase{ActionKind::keyPress, ctrl, juce::KeyPress::spaceKey, {}, "Ctrl+spacebar",
                "Ctrl + spacebar"},
     ButtonCase{ActionKind::keyPress, shift | super, 'A', {}, "Shift+Super+A", "Shift + Super + A"},
@@ -228,11 +229,14 @@ TEST_F(GestureMappingComponentTest, AnActionButtonOpensThePopupForItsGesture)
     };
     // A bound gesture is changed, an unbound one chosen; both name the gesture.
     EXPECT_EQ(titleAfterClicking(tap), "Change the action for " + gestureDisplayName(tap));
+    // The closed hand is a steering-mode gesture, though its row does not say so.
     EXPECT_EQ(titleAfterClicking(rightClosed),
-              "Select an action for " + gestureDisplayName(rightClosed));
+              "Select an action for Right Hand Closed (steering mode)");
     EXPECT_FALSE(editor.getActionPopup()->isVisible());
-    // Closing without a choice changes nothing.
+    // Closing without a choice changes nothing; the button tells what a click does.
     EXPECT_EQ(editor.getActionButton(rightClosed)->getButtonText(), "...");
+    EXPECT_EQ(editor.getActionButton(rightClosed)->getTooltip(),
+              "Right Hand Closed (steering mode): nothing is bound. Click to choose an action.");
 }
 
 namespace
@@ -336,8 +340,9 @@ TEST_F(GestureMappingComponentTest, AnEmptyFileChoiceKeepsThePopupOpenAndChanges
 
 TEST_F(GestureMappingComponentTest, EveryRowHasItsButtonAtItsPlace)
 {
-    EXPECT_EQ(editor.getWidth(), 1270);
-    EXPECT_EQ(editor.getHeight(), 710);
+    // The panels' own outlines reach 1272 x 712: the editor holds them whole.
+    EXPECT_EQ(editor.getWidth(), 1280);
+    EXPECT_EQ(editor.getHeight(), 720);
     ASSERT_EQ(editor.getActionButtons().size(), 78u);
 
     // A few rows by their place on screen, both hands.
@@ -404,6 +409,35 @@ TEST_F(GestureMappingComponentTest, AnotherDocumentBringsItsTitleBindingsAndSett
 }
 
 //==============================================================================
+TEST_F(GestureMappingComponentTest, ASingleClickEditsTheTitleOnlyOnItsText)
+{
+    auto& title = dynamic_cast<TitleLabel&>(editor.getTitleLabel());
+    const auto clickAt = [&](float x, int clicks)
+    {
+        const juce::Point<float> where(x, float(title.getHeight()) * 0.5f);
+        const auto now = juce::Time::getCurrentTime();
+        const juce::MouseEvent click(juce::Desktop::getInstance().getMainMouseSource(), where,
+                                     juce::ModifierKeys::leftButtonModifier, 1.0f, 0.0f, 0.0f, 0.0f,
+                                     0.0f, &title, &title, now, where, now, clicks, false);
+        title.mouseUp(click);
+    };
+    // Beside the text, along the wide row: nothing starts.
+    clickAt(20.0f, 1);
+    EXPECT_FALSE(title.isBeingEdited());
+    clickAt(float(title.getWidth() - 20), 1);
+    EXPECT_FALSE(title.isBeingEdited());
+    // On the text itself.
+    clickAt(float(title.getWidth()) * 0.5f, 1);
+    EXPECT_TRUE(title.isBeingEdited());
+    title.hideEditor(true);
+
+    // From the keyboard: Return (or F2) while the title has the focus.
+    EXPECT_TRUE(title.keyPressed(juce::KeyPress(juce::KeyPress::returnKey)));
+    EXPECT_TRUE(title.isBeingEdited());
+    title.hideEditor(true);
+    EXPECT_TRUE(title.getWantsKeyboardFocus());
+}
+
 TEST_F(GestureMappingComponentTest, EditingTheTitleIsOneUndoStepAndHidesThePaintedTitle)
 {
     auto& title = editor.getTitleLabel();

@@ -1,4 +1,5 @@
 #include "app/HelpLinks.h"
+#include "app/CommandIds.h"
 #include "app/CrossPromotionFeed.h"
 #include "app/ResourceLocations.h"
 
@@ -87,6 +88,30 @@ TEST_F(HelpLinksTest, MenuAddressesAreSectionsOfTheLocalHelpUntilThereArePages)
     ASSERT_TRUE(help.open(help.getSupportUrl()));
     EXPECT_EQ(viewed, juce::StringArray(page + "#support"));
     EXPECT_TRUE(opened().isEmpty());
+}
+
+TEST_F(HelpLinksTest, EveryHelpMenuCommandOpensAPage)
+{
+    auto& help = makeLinks();
+    const auto page = helpPage.toString(true);
+    const std::pair<int, const char*> cases[] = {
+        {CommandIds::configRepository, "#profiles"},
+        {CommandIds::tutorialVideos, "#getting-started"},
+        {CommandIds::website, "#top"},
+        {CommandIds::reportIssue, "#support"},
+        {CommandIds::upgrade, "#top"},
+        {CommandIds::simplerVersion, "#top"},
+    };
+    for (const auto& [command, section] : cases)
+    {
+        viewed.clear();
+        EXPECT_TRUE(help.openCommand(command, {})) << command;
+        EXPECT_EQ(viewed, juce::StringArray(page + section)) << command;
+    }
+    viewed.clear();
+    EXPECT_FALSE(help.openCommand(CommandIds::help, {}));
+    EXPECT_FALSE(help.openCommand(0, {}));
+    EXPECT_TRUE(viewed.isEmpty());
 }
 
 TEST_F(HelpLinksTest, OnlyWebAddressesGoToTheBrowserEachAsOneArgument)

@@ -271,14 +271,23 @@ juce::String windowName(unsigned long window)
 
 juce::Rectangle<int> windowBounds(unsigned long window)
 {
-    // "X=..", "Y=..", "WIDTH=..", "HEIGHT=.." lines.
-    juce::StringPairArray values;
-    for (const auto& line : juce::StringArray::fromLines(
-             xdotool({"getwindowgeometry", "--shell", juce::String((juce::int64)window)})))
-        values.set(line.upToFirstOccurrenceOf("=", false, false),
-                   line.fromFirstOccurrenceOf("=", false, false));
-    return {values["X"].getIntValue(), values["Y"].getIntValue(), values["WIDTH"].getIntValue(),
-            values["HEIGHT"].getIntValue()};
+    // Where the window's inside is on the screen. (xdotool's geometry counts a
+    // window manager's frame offset twice, so xwininfo's absolute corner is read.)
+    juce::ChildProcess process;
+    if (!process.start(juce::StringArray{"xwininfo", "-id", juce::String((juce::int64)window)},
+                       juce::ChildProcess::wantStdOut))
+        return {};
+    const auto text = process.readAllProcessOutput();
+    process.waitForProcessToFinish(5000);
+    const auto value = [&](const char* label)
+    {
+        for (const auto& line : juce::StringArray::fromLines(text))
+            if (line.trim().startsWith(label))
+                return line.fromFirstOccurrenceOf(":", false, false).trim().getIntValue();
+        return 0;
+    };
+    return {value("Absolute upper-left X"), value("Absolute upper-left Y"), value("Width"),
+            value("Height")};
 }
 
 bool waitUntil(const std::function<bool()>& condition, int timeoutMs)

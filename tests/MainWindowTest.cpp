@@ -1,9 +1,11 @@
 #include "app/MainWindow.h"
 #include "app/CommandCatalogue.h"
 #include "app/CommandIds.h"
+#include "app/EditorStage.h"
 #include "document/DocumentConfig.h"
 #include "document/KorvanaDocument.h"
 
+#include "GuiTestHelpers.h"
 #include "TestDisplay.h"
 
 #include <gtest/gtest.h>
@@ -80,11 +82,12 @@ TEST_F(MainWindowTest, OpensCentredAtTheEditorSizeAndRemembersItsBounds)
         EXPECT_TRUE(window->isUsingNativeTitleBar());
         EXPECT_TRUE(highlights); // switched on without a stored value
 
+        // Any larger size (maximised too): the editor grows with the window.
         auto* constrainer = window->getConstrainer();
         EXPECT_EQ(constrainer->getMinimumWidth(), 200);
         EXPECT_EQ(constrainer->getMinimumHeight(), 200);
-        EXPECT_EQ(constrainer->getMaximumWidth(), 1280);
-        EXPECT_EQ(constrainer->getMaximumHeight(), window->getHeight());
+        EXPECT_GE(constrainer->getMaximumWidth(), 3840);
+        EXPECT_GE(constrainer->getMaximumHeight(), 2160);
 
         // The position is remembered while the window shows.
         window->setVisible(true);
@@ -97,6 +100,40 @@ TEST_F(MainWindowTest, OpensCentredAtTheEditorSizeAndRemembersItsBounds)
     auto again = makeWindow();
     EXPECT_EQ(again->getBounds(), juce::Rectangle<int>(40, 50, 640, 400));
     EXPECT_FALSE(highlights);
+}
+
+TEST_F(MainWindowTest, TheEditorScalesToTheWindowAndScrollsOnlyWhenTooSmall)
+{
+    auto window = makeWindow();
+    auto* content = window->getMainComponent();
+    auto& stage = content->getStage();
+    const juce::Rectangle<int> whole(0, 0, 1280, 720);
+    struct Case
+    {
+        int width, height;
+        float scale;
+        bool scrolls;
+    };
+    const Case cases[] = {
+        {1280, 720, 1.0f, false},  // the editor's own size
+        {1024, 720, 0.8f, false},  // narrower: smaller, centred
+        {1920, 1080, 1.5f, false}, // maximised on a larger screen
+        {2000, 720, 1.0f, false},  // wider only: black beside it
+        {400, 300, EditorStage::minimumScale, true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(juce::String(c.width) + "x" + juce::String(c.height));
+        content->setSize(c.width, c.height);
+        EXPECT_NEAR(stage.getScale(), c.scale, 0.001f);
+        EXPECT_EQ(content->isScrolling(), c.scrolls);
+        // The whole editor lies on the stage, centred.
+        const auto area = stage.getEditorArea();
+        EXPECT_TRUE(stage.getLocalBounds().expanded(1).contains(area)) << area.toString();
+        if (!c.scrolls)
+            EXPECT_NEAR(area.getCentreX(), c.width / 2, 1);
+    }
+    EXPECT_EQ(whole, content->getEditor()->getLocalBounds());
 }
 
 TEST_F(MainWindowTest, TitleAndHiding)
@@ -121,12 +158,14 @@ TEST_F(MainWindowTest, BannerFollowsTheControllerState)
 
     window->controllerStateChanged(false);
     EXPECT_FALSE(content->isBannerVisible()); // shown on the message thread
-    juce::MessageManager::getInstance()->runDispatchLoopUntil(30);
-    EXPECT_TRUE(content->isBannerVisible());
+    EXPECT_TRUE(test::pumpUntil([&] { return content->isBannerVisible(); }));
+    // Beside the menus, covering none of the editor.
+    EXPECT_EQ(content->getBanner().getParentComponent(), window.get());
+    EXPECT_FALSE(content->getBanner().getBounds().intersects(content->getBoundsInParent()));
+    EXPECT_GT(content->getBanner().getX(), 100);
 
     window->controllerStateChanged(true);
-    juce::MessageManager::getInstance()->runDispatchLoopUntil(30);
-    EXPECT_FALSE(content->isBannerVisible());
+    EXPECT_TRUE(test::pumpUntil([&] { return !content->isBannerVisible(); }));
 }
 
 TEST_F(MainWindowTest, BackgroundPictureComesFromTheDocument)
@@ -180,9 +219,17 @@ TEST_F(MainWindowTest, MenusHoldTheirCommandsAndRecentFiles)
     EXPECT_EQ(idsOf(window->getMenuForIndex(2, "View")),
               juce::Array<int>(
                   {CommandIds::showConfigurationWindow, -1, CommandIds::showGestureHighlights}));
-    const auto help = idsOf(window->getMenuForIndex(3, "Help"));
-    EXPECT_EQ(help.getFirst(), int(CommandIds::help));
-    EXPECT_EQ(help.getLast(), int(CommandIds::about));
+    // No item advertises a program that does not exist here.
+    EXPECT_EQ(
+        idsOf(window->getMenuForIndex(3, "Help")),
+        juce::Array<int>({CommandIds::help, CommandIds::releaseNotes, -1,
+                          CommandIds::configRepository, CommandIds::tutorialVideos,
+                          CommandIds::website, CommandIds::reportIssue, -1, CommandIds::about}));
+    // Linux programs quit; the File menu ends with it.
+    EXPECT_EQ(idsOf(window->getMenuForIndex(0, "File")).getLast(), int(CommandIds::exit));
+    juce::ApplicationCommandInfo quit(CommandIds::exit);
+    CommandCatalogue::describe(CommandIds::exit, quit, {"File", "Edit", "View", "Help"}, {});
+    EXPECT_EQ(quit.shortName, "Quit");
 
     // A recent file opens through the application.
     const auto temp = juce::File::createTempFile(".kvn");

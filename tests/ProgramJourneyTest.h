@@ -69,12 +69,36 @@ protected:
                                   "click", "1"});
     }
 
-    /** Whether the red banner (no controller) runs across the top of the editor,
-        under the menu bar. */
+    /** Rests the pointer on a menu bar item until the item shows it is under the
+        pointer (JUCE learns what is under the pointer a moment after it moved, and
+        a click before that can be lost), then clicks. */
+    static void hoverAndClick(juce::Point<int> point)
+    {
+        const juce::Rectangle<int> item(point.x - 8, point.y - 4, 16, 8);
+        const auto before = captureScreen(item);
+        xdotool(juce::StringArray{"mousemove", juce::String(point.x), juce::String(point.y)});
+        waitUntil(
+            [&]
+            {
+                xdotool({"mousemove_relative", "--", "1", "0"});
+                xdotool({"mousemove_relative", "--", "-1", "0"});
+                const auto now = captureScreen(item);
+                for (int y = 0; y < now.getHeight(); ++y)
+                    for (int x = 0; x < now.getWidth(); ++x)
+                        if (before.isValid() && now.getPixelAt(x, y) != before.getPixelAt(x, y))
+                            return true;
+                return false;
+            },
+            3000);
+        xdotool({"click", "1"});
+    }
+
+    /** Whether the red banner (no controller) shows beside the menus, in the menu
+        bar's free part. */
     static bool bannerShows(unsigned long window)
     {
         const auto bounds = windowBounds(window);
-        const auto pixel = captureScreen({bounds.getX() + 4, bounds.getY() + 24 + 13, 1, 1});
+        const auto pixel = captureScreen({bounds.getRight() - 16, bounds.getY() + 12, 1, 1});
         if (!pixel.isValid())
             return false;
         const auto colour = pixel.getPixelAt(0, 0);

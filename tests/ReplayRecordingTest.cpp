@@ -87,8 +87,11 @@ TEST(ReplayRecording, GrabGivesOpenedAndClosedInTurn)
         replay("grab.json", [](LeapHandler& h) { h.setStabilizeTriggerMode(false); });
     const GestureCode opened = R | GestureCategory::openness | T | GestureDirection::opened;
     const GestureCode closed = R | GestureCategory::openness | T | GestureDirection::closed;
+    // When the recording ends the source goes away and the hand is let go: its
+    // openness goes back to none.
+    const GestureCode none = R | GestureCategory::openness | T | GestureDirection::opennessNone;
     EXPECT_EQ(presses(pairs, GestureCategory::openness),
-              (std::vector<GestureCode>{opened, closed, opened, closed, opened}));
+              (std::vector<GestureCode>{opened, closed, opened, closed, opened, none}));
     EXPECT_EQ(presses(pairs, GestureCategory::presence),
               std::vector<GestureCode>{R | GestureCategory::presence});
     EXPECT_TRUE(presses(pairs, GestureCategory::swipe).empty());

@@ -17,8 +17,16 @@ juce::Image captureScreen(juce::Rectangle<int> area)
 
     const auto root = DefaultRootWindow(display);
     const int screen = DefaultScreen(display);
+    const juce::Rectangle<int> whole(0, 0, DisplayWidth(display, screen),
+                                     DisplayHeight(display, screen));
+    // Only what lies on the screen: X refuses to read beyond it (and Xlib's default
+    // error handler would end the test).
+    area = area.isEmpty() ? whole : area.getIntersection(whole);
     if (area.isEmpty())
-        area = {0, 0, DisplayWidth(display, screen), DisplayHeight(display, screen)};
+    {
+        XCloseDisplay(display);
+        return {};
+    }
 
     juce::Image image;
     if (auto* x = XGetImage(display, root, area.getX(), area.getY(), (unsigned)area.getWidth(),

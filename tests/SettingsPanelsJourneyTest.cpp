@@ -25,11 +25,12 @@ protected:
         const auto centre = window.getPosition() + toggle.getPosition() +
                             juce::Point<int>(10, toggle.getHeight() / 2);
         const auto image = test::captureScreen({centre.x - 4, centre.y - 4, 8, 8});
-        int dark = 0;
+        // A ticked box shows its white tick or dot on the dark box.
+        int light = 0;
         for (int y = 0; y < image.getHeight(); ++y)
             for (int x = 0; x < image.getWidth(); ++x)
-                dark += image.getPixelAt(x, y).getBrightness() < 0.3f ? 1 : 0;
-        return dark >= 4;
+                light += image.getPixelAt(x, y).getBrightness() > 0.8f ? 1 : 0;
+        return light >= 4;
     }
 
     /** Edit > Preferences... (the menu's last item); the dialog's window, or 0. */
@@ -37,8 +38,12 @@ protected:
     {
         const auto bounds = test::windowBounds(mainWindow);
         test::xdotool({"windowactivate", "--sync", juce::String(mainWindow)});
-        clickAt({bounds.getX() + 70, bounds.getY() + 10});
-        juce::Thread::sleep(400);
+        for (int attempt = 0; attempt < 3; ++attempt)
+        {
+            hoverAndClick({bounds.getX() + 70, bounds.getY() + 10});
+            if (app.waitForWindow("^menu$", 10000) != 0)
+                break;
+        }
         test::xdotool({"key", "Up", "Return"});
         return app.waitForWindow("^Preferences$", 5000);
     }

@@ -39,7 +39,7 @@ constexpr Entry entries[] = {
     {CommandIds::switchActions, NEEDS_TRANS("Switch Actions"), NEEDS_TRANS("Switch Actions Between Hands."), file, 0, 0},
     {CommandIds::launchAtLogin, NEEDS_TRANS("Launch at Login"), NEEDS_TRANS("Launch {product} at Login."), file, 0, 0},
     {CommandIds::openLastDocumentAtLaunch, NEEDS_TRANS("Open Last Document at Launch"), NEEDS_TRANS("Automatically open the last active document at launch"), file, 0, 0},
-    {CommandIds::exit, NEEDS_TRANS("Exit"), NEEDS_TRANS("Exit {product}."), file, 'q', ctrl},
+    {CommandIds::exit, NEEDS_TRANS("Quit"), NEEDS_TRANS("Quit {product}."), file, 'q', ctrl},
     {CommandIds::undo, NEEDS_TRANS("Undo"), NEEDS_TRANS("Undo the last operation."), view, 'z', ctrl},
     {CommandIds::redo, NEEDS_TRANS("Redo"), NEEDS_TRANS("Redo the last operation."), view, 'z', ctrl | shift},
     {CommandIds::reconnectInput, NEEDS_TRANS("Reconnect Input"), NEEDS_TRANS("Asks the desktop again to let {product} control the keyboard and pointer."), edit, 0, 0},

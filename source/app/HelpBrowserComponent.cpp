@@ -14,6 +14,9 @@ juce::URL toLocation(const juce::String& text)
     return juce::URL(text);
 }
 
+/** What the help pages ask to load when Escape is pressed in them (help.js). */
+constexpr const char* closeAddress = "korvana:close";
+
 juce::String escapeHtml(const juce::String& text)
 {
     return text.replace("&", "&amp;")
@@ -48,6 +51,23 @@ public:
     }
 
     void pageFinishedLoading(const juce::String& address) override { owner.pageFinished(address); }
+
+    bool pageAboutToLoad(const juce::String& address) override
+    {
+        // The pages ask for this address when Escape is pressed in them.
+        if (address != closeAddress)
+            return true;
+        juce::Component::SafePointer<HelpBrowserComponent> component(&owner);
+        juce::MessageManager::callAsync(
+            [component]
+            {
+                if (component != nullptr)
+                    if (auto* window =
+                            component->findParentComponentOfClass<juce::DocumentWindow>())
+                        window->closeButtonPressed();
+            });
+        return false;
+    }
 
 private:
     HelpBrowserComponent& owner;
@@ -147,6 +167,7 @@ void HelpBrowserComponent::updateBrowser()
     if (wanted && browser == nullptr)
     {
         browser = std::make_unique<Browser>(*this);
+        browserReady = false;
         addAndMakeVisible(*browser);
         resized();
         loadLocation();
@@ -171,6 +192,12 @@ void HelpBrowserComponent::showErrorPage(const juce::String& error)
 void HelpBrowserComponent::pageFinished(const juce::String& address)
 {
     lastFinishedPage = address;
+    if (!browserReady)
+    {
+        browserReady = true;
+        resized();
+        repaint();
+    }
     if (onPageFinished != nullptr)
         onPageFinished(address);
 }
@@ -197,12 +224,21 @@ juce::String HelpBrowserComponent::createErrorPage(const juce::String& address,
 void HelpBrowserComponent::paint(juce::Graphics& g)
 {
     g.fillAll(juce::Colours::white);
+    // Seen until the browser's first page is ready (its process takes a moment to
+    // start), so the window is never blank.
+    if (browser != nullptr && !browserReady)
+    {
+        g.setColour(juce::Colour(0xff5b6372));
+        g.setFont(18.0f);
+        g.drawText(TRANS("Loading the page..."), getLocalBounds(), juce::Justification::centred);
+    }
 }
 
 void HelpBrowserComponent::resized()
 {
+    // The browser stays a speck in the corner until its first page is ready.
     if (browser != nullptr)
-        browser->setBounds(getLocalBounds());
+        browser->setBounds(browserReady ? getLocalBounds() : juce::Rectangle<int>(0, 0, 1, 1));
 
     auto area = getLocalBounds().withSizeKeepingCentre(juce::jmin(getWidth() - 40, 600), 120);
     unavailableMessage.setBounds(area.removeFromTop(60));

@@ -71,6 +71,7 @@ private:
 
     juce::URL location;
     std::unique_ptr<Browser> browser;
+    bool browserReady = false; // its first page finished loading
     juce::String lastLoadError;
     juce::String lastFinishedPage;
     juce::Label unavailableMessage;

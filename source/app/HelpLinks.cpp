@@ -1,5 +1,7 @@
 #include "app/HelpLinks.h"
 
+#include "app/CommandIds.h"
+
 namespace korvana
 {
 
@@ -82,6 +84,27 @@ bool HelpLinks::open(const juce::String& text) const
     // The desktop's opener takes local pages without a section (GIO refuses a
     // file: address with one).
     return launcher.open(address.withAnchor({}).toString(true));
+}
+
+bool HelpLinks::openCommand(int commandId, const juce::String& feedAddress)
+{
+    switch (commandId)
+    {
+    case CommandIds::configRepository:
+        return open(getConfigRepositoryUrl());
+    case CommandIds::tutorialVideos:
+        return open(getTutorialVideosUrl());
+    case CommandIds::website:
+        return open(getWebsiteUrl());
+    case CommandIds::reportIssue:
+        return open(getSupportUrl());
+    case CommandIds::upgrade:
+    case CommandIds::simplerVersion:
+        openCrossPromotion(feedAddress);
+        return true;
+    default:
+        return false;
+    }
 }
 
 void HelpLinks::openCrossPromotion(const juce::String& feedAddress)

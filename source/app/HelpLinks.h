@@ -77,6 +77,12 @@ public:
         way adds nothing. */
     void openCrossPromotion(const juce::String& feedAddress);
 
+    /** The Help menu's command with that id (one of the online pages or the
+        cross-promotion items): opens its page, or the section of the local help
+        that stands in for it. feedAddress: the cross-promotion feed preference.
+        False for any other command. */
+    bool openCommand(int commandId, const juce::String& feedAddress);
+
     /** Whether a cross-promotion fetch is under way. */
     bool isFetchingCrossPromotion() const { return feed.isFetching(); }
 

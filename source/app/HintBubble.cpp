@@ -17,13 +17,24 @@ public:
 };
 
 HintBubble::HintBubble(const juce::String& untranslatedText, int displayTimeMs)
-    : text(juce::translate(untranslatedText).replace("{product}", "Korvana"))
+    : untranslated(untranslatedText)
     , displayTime(displayTimeMs)
 {
     setWantsKeyboardFocus(false);
     setMouseClickGrabsKeyboardFocus(false);
     setOpaque(false);
+    updateText();
+}
 
+juce::String HintBubble::getText() const
+{
+    // Translated when asked: the bubbles exist before the translation is loaded.
+    return juce::translate(untranslated).replace("{product}", "Korvana");
+}
+
+void HintBubble::updateText()
+{
+    text = getText();
     // Tall enough for the text at its own size: squeezed into one line's height, a
     // three-line text would be unreadably small.
     juce::GlyphArrangement lines;
@@ -76,6 +87,7 @@ void HintBubble::resized()
     if (auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay())
         workArea = display->userArea;
 
+    pointsAtIcon = icon.has_value();
     const auto where = placeFor(icon, workArea);
     if (where != getPosition())
         setTopLeftPosition(where);
@@ -109,6 +121,7 @@ void HintBubble::show()
         return;
 
     startTimer(displayTime);
+    updateText();
     resized();
     setAlwaysOnTop(true);
     if (!isOnDesktop())
@@ -146,7 +159,10 @@ void HintBubble::paint(juce::Graphics& g)
 
     juce::Path bubble;
     bubble.addRoundedRectangle(4.0f, 14.0f, w - 8.0f, h - 18.0f, 10.0f);
-    bubble.addTriangle(w * 0.5f, 0.0f, w * 0.5f + 10.0f, 20.0f, w * 0.5f - 10.0f, 20.0f);
+    // The tip points at the tray icon; with the icon's place unknown there is
+    // nothing to point at.
+    if (pointsAtIcon)
+        bubble.addTriangle(w * 0.5f, 0.0f, w * 0.5f + 10.0f, 20.0f, w * 0.5f - 10.0f, 20.0f);
     g.setColour(juce::Colours::black.withAlpha(juce::uint8(0x99)));
     g.fillPath(bubble);
 

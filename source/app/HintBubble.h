@@ -38,7 +38,10 @@ public:
     /** Message thread: the tray icon moved (or its position became known). */
     void iconMoved();
 
-    const juce::String& getText() const noexcept { return text; }
+    /** The text in the interface's language. */
+    juce::String getText() const;
+    /** The text as written, before translation. */
+    const juce::String& getUntranslatedText() const noexcept { return untranslated; }
     int getDisplayTime() const noexcept { return displayTime; }
 
     /** Where the bubble goes: centred just below the icon, or at the top-right of the
@@ -62,8 +65,11 @@ private:
     void timerCallback() override;
     void show();
     void hide();
+    void updateText();
 
-    const juce::String text;
+    const juce::String untranslated;
+    juce::String text;
+    bool pointsAtIcon = false;
     const int displayTime;
     IconBoundsProvider iconBounds;
     WindowLifter lifter;

@@ -9,13 +9,19 @@
 #include "app/CommandCatalogue.h"
 #include "app/CommandLine.h"
 #include "app/DesktopInput.h"
+#include "app/DesktopNotifications.h"
+#include "app/DesktopScale.h"
+#include "app/DialogWindowPolicy.h"
+#include "app/ForegroundFollower.h"
 #include "app/HelpBrowserComponent.h"
 #include "app/HelpLinks.h"
+#include "app/HintPresenter.h"
 #include "app/MainWindow.h"
 #include "app/ResourceLocations.h"
 #include "app/SysTray.h"
 #include "app/SysTrayHost.h"
 #include "app/TerminationWatcher.h"
+#include "app/WindowIdentity.h"
 #include "document/KorvanaDocument.h"
 #include "editors/AboutComponent.h"
 #include "editors/DocumentSettingsComponent.h"
@@ -102,6 +108,8 @@ juce::ApplicationCommandManager* KorvanaApplication::getCommandManager()
 //==============================================================================
 void KorvanaApplication::initialise(const juce::String&)
 {
+    DesktopScale::apply();
+
     leapHandler =
         std::make_unique<LeapHandler>(gestureQueue, std::make_unique<AudioNotificationPlayer>());
     modeControl = std::make_unique<LeapHandlerModeControl>(*leapHandler);
@@ -179,6 +187,19 @@ void KorvanaApplication::initialise(const juce::String&)
     mainWindow->addKeyListener(commandManager->getKeyMappings());
 
     createDialogs();
+    dialogPolicy = std::make_unique<DialogWindowPolicy>([this] { return mainWindow.get(); });
+    foregroundFollower = std::make_unique<ForegroundFollower>();
+    for (auto* dialog : {aboutDialog.get(), preferencesDialog.get(), documentSettingsDialog.get(),
+                         helpDialog.get(), releaseNotesDialog.get()})
+    {
+        dialog->onNativeWindowCreated = [this](KorvanaDialog& window)
+        { WindowIdentity::apply(window, mainWindow.get()); };
+        dialog->onHidden = [this]
+        {
+            if (mainWindow != nullptr && mainWindow->isVisible())
+                mainWindow->toFront(true);
+        };
+    }
 
     for (auto* bubble :
          std::initializer_list<HintBubble*>{&controllerDisconnected, &clickForOptions})
@@ -188,6 +209,9 @@ void KorvanaApplication::initialise(const juce::String&)
                                  if (systemEvents != nullptr)
                                      systemEvents->makeWindowTopmost(window);
                              });
+
+    notifications = std::make_unique<DesktopNotifications>();
+    hints = std::make_unique<HintPresenter>(*notifications);
 
     gestureHandler.start();
 
@@ -451,6 +475,10 @@ void KorvanaApplication::shutdown()
     if (leapHandler != nullptr)
         leapHandler->removeControllerStateListener(this);
 
+    dialogPolicy = nullptr;
+    foregroundFollower = nullptr;
+    hints = nullptr;
+    notifications = nullptr;
     helpBrowser = nullptr;
     helpLinks = nullptr;
     aboutDialog = nullptr;
@@ -617,8 +645,14 @@ void KorvanaApplication::handleMessage(const juce::Message& message)
         showDialog(helpDialog.get(), true);
         break;
     case ApplicationMessage::controllerState:
-        clickForOptions.requestVisible(false);
-        controllerDisconnected.requestVisible(m->parameter == 0);
+        if (hints != nullptr)
+        {
+            hints->hide(clickForOptions);
+            if (m->parameter == 0)
+                hints->show(controllerDisconnected, controllerDisconnected.getText());
+            else
+                hints->hide(controllerDisconnected);
+        }
         if (mainWindow != nullptr)
             mainWindow->controllerStateChanged(m->parameter != 0);
         break;
@@ -627,7 +661,10 @@ void KorvanaApplication::handleMessage(const juce::Message& message)
             !preferences->getSettings().getBoolValue("clickForOptionsShown", false))
         {
             preferences->getSettings().setValue("clickForOptionsShown", true);
-            clickForOptions.requestVisible(true);
+            if (hints != nullptr)
+                hints->show(
+                    clickForOptions,
+                    withProduct("Click {product}'s icon in the panel for options and help."));
         }
         break;
     case ApplicationMessage::openOrLaunchFile:
@@ -796,12 +833,12 @@ bool KorvanaApplication::perform(const InvocationInfo& info)
     switch (info.commandID)
     {
     case CommandIds::about:
-        showDialog(aboutDialog.get(), false);
+        showDialog(aboutDialog.get(), true);
         break;
     case CommandIds::preferences:
         if (preferencesPanel != nullptr)
             preferencesPanel->loadPreferences();
-        showDialog(preferencesDialog.get(), false);
+        showDialog(preferencesDialog.get(), true);
         break;
     case CommandIds::newDocument:
         if (document != nullptr &&
@@ -826,7 +863,7 @@ bool KorvanaApplication::perform(const InvocationInfo& info)
             document->saveAsInteractive(true);
         break;
     case CommandIds::documentSettings:
-        showDialog(documentSettingsDialog.get(), false);
+        showDialog(documentSettingsDialog.get(), true);
         break;
     case CommandIds::disableActions:
         if (systemEvents != nullptr)
@@ -896,6 +933,11 @@ bool KorvanaApplication::perform(const InvocationInfo& info)
     case CommandIds::reportIssue:
     case CommandIds::upgrade:
     case CommandIds::simplerVersion:
+        if (helpLinks != nullptr)
+            helpLinks->openCommand(info.commandID,
+                                   settings != nullptr
+                                       ? settings->getValue(HelpLinks::crossPromotionFeedUrlKey)
+                                       : juce::String());
         break;
     default:
         return false;

@@ -20,6 +20,10 @@ namespace korvana
 
 class ApplicationPreferences;
 class DesktopInput;
+class DesktopNotifications;
+class DialogWindowPolicy;
+class ForegroundFollower;
+class HintPresenter;
 class HelpBrowserComponent;
 class HelpLinks;
 class HotKeyRegistry;
@@ -165,6 +169,10 @@ private:
     std::unique_ptr<HelpLinks> helpLinks;
     HelpBrowserComponent* helpBrowser = nullptr; // inside helpDialog
     std::unique_ptr<TerminationWatcher> terminationWatcher;
+    std::unique_ptr<DialogWindowPolicy> dialogPolicy;
+    std::unique_ptr<ForegroundFollower> foregroundFollower;
+    std::unique_ptr<DesktopNotifications> notifications;
+    std::unique_ptr<HintPresenter> hints;
     std::unique_ptr<juce::ApplicationCommandManager> commandManager;
     std::atomic<bool> listeningToController{false};
     std::atomic<bool> clickForOptionsSettled{false};

@@ -1,5 +1,6 @@
 #include "app/MainComponent.h"
 
+#include "app/EditorStage.h"
 #include "document/KorvanaDocument.h"
 
 namespace korvana
@@ -19,8 +20,9 @@ public:
     const juce::int64 parameter;
 };
 
-constexpr int editorWidth = 1270;
-constexpr int editorHeight = 710;
+constexpr int editorWidth = 1280;
+constexpr int editorHeight = 720;
+constexpr int bannerHeight = 26;
 } // namespace
 
 MainComponent::MainComponent(KorvanaDocument& doc, Options options)
@@ -35,8 +37,10 @@ MainComponent::MainComponent(KorvanaDocument& doc, Options options)
         editor->setSize(editorWidth, editorHeight);
     }
 
+    auto holder = std::make_unique<EditorStage>(std::move(editor));
+    stage = holder.get();
     viewport.setScrollBarsShown(true, true);
-    viewport.setViewedComponent(editor.release(), true);
+    viewport.setViewedComponent(holder.release(), true);
     viewport.setSize(contentWidth, contentHeight);
     viewport.setScrollBarThickness(10);
     // Both bars hide themselves while the editor fits.
@@ -50,18 +54,18 @@ MainComponent::MainComponent(KorvanaDocument& doc, Options options)
     addChildComponent(disconnectedLabel);
     setSize(contentWidth, contentHeight);
     disconnectedLabel.setFont(options.bannerFont);
-    disconnectedLabel.setSize(getWidth(), 26);
+    disconnectedLabel.setSize(getWidth(), bannerHeight);
     disconnectedLabel.setColour(juce::Label::backgroundColourId, juce::Colour(152, 20, 20));
     disconnectedLabel.setColour(juce::Label::textColourId, juce::Colour(237, 237, 237));
     disconnectedLabel.setJustificationType(juce::Justification::centred);
+    disconnectedLabel.setMinimumHorizontalScale(0.6f);
     disconnectedLabel.setText(
         juce::translate("Please connect your Leap Motion Controller and make sure the Leap "
                         "Motion software is running."),
         juce::dontSendNotification);
 
     doc.addDocumentListener(this);
-    if (auto* viewed = viewport.getViewedComponent())
-        viewed->setWantsKeyboardFocus(true);
+    stage->getEditor().setWantsKeyboardFocus(true);
 }
 
 MainComponent::~MainComponent()
@@ -76,15 +80,29 @@ MainComponent::~MainComponent()
 
 void MainComponent::paint(juce::Graphics& g)
 {
-    if (backgroundImage.isValid())
-        g.drawImageAt(backgroundImage, 0, 0);
+    // The stage draws the background picture behind the editor, at its scale.
+    g.fillAll(juce::Colours::black);
 }
 
 void MainComponent::resized()
 {
-    if (disconnectedLabel.isVisible())
-        disconnectedLabel.setBounds(0, 0, getWidth(), disconnectedLabel.getHeight());
+    // Without a window that gives the banner a place of its own (the menu bar's
+    // free part), it runs across the top.
+    if (disconnectedLabel.getParentComponent() == this && disconnectedLabel.isVisible())
+        disconnectedLabel.setBounds(0, 0, getWidth(), bannerHeight);
     viewport.setBounds(getLocalBounds());
+    stage->fitInto(getWidth(), getHeight());
+}
+
+bool MainComponent::isScrolling() const
+{
+    auto& view = const_cast<juce::Viewport&>(viewport);
+    return view.getVerticalScrollBar().isVisible() || view.getHorizontalScrollBar().isVisible();
+}
+
+juce::Component* MainComponent::getEditor() const noexcept
+{
+    return &stage->getEditor();
 }
 
 void MainComponent::documentOpened(KorvanaDocument* doc)
@@ -97,7 +115,7 @@ void MainComponent::documentChanged(KorvanaDocument* doc)
     if (doc == nullptr)
         return;
     backgroundImage = doc->getDocumentConfig().getBackgroundImage();
-    repaint();
+    stage->setBackground(backgroundImage);
 }
 
 void MainComponent::documentClosing(KorvanaDocument*) {}
@@ -114,6 +132,9 @@ void MainComponent::handleMessage(const juce::Message& message)
         disconnectedLabel.setVisible(state->parameter == 0);
         disconnectedLabel.toFront(false);
         resized();
+        if (auto* holder = disconnectedLabel.getParentComponent();
+            holder != nullptr && holder != this)
+            holder->resized();
     }
 }
 

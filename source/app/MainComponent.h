@@ -9,11 +9,14 @@
 namespace korvana
 {
 
+class EditorStage;
 class KorvanaDocument;
 
-/** The content of the main window: the editor in a scrolling viewport, the
-    document's background picture behind it, and a red banner across the top while no
-    controller is connected. Documents dropped on it are offered to the application. */
+/** The content of the main window: the editor on a stage that scales it to the
+    window (inside a viewport that scrolls only when the window is too small for
+    it), the document's background picture behind it, and a red banner while no
+    controller is connected: where the window puts it (beside the menus), or across
+    the top. Documents dropped on it are offered to the application. */
 class MainComponent : public juce::Component,
                       public DocumentListener,
                       private juce::MessageListener,
@@ -49,9 +52,17 @@ public:
     /** Any thread: the banner follows on the message thread. */
     void controllerStateChanged(bool connected);
     bool isBannerVisible() const { return disconnectedLabel.isVisible(); }
+    /** The banner, for a window that gives it a place of its own; this component
+        still shows and hides it. */
+    juce::Label& getBanner() noexcept { return disconnectedLabel; }
     const juce::Image& getBackgroundImage() const noexcept { return backgroundImage; }
 
-    juce::Component* getEditor() const noexcept { return viewport.getViewedComponent(); }
+    juce::Component* getEditor() const noexcept;
+    /** What holds the editor and scales it to the window. */
+    EditorStage& getStage() const noexcept { return *stage; }
+    /** Whether a scroll bar shows (only in a window too small for the editor at
+        its smallest scale). */
+    bool isScrolling() const;
 
     // FileDragAndDropTarget
     bool isInterestedInFileDrag(const juce::StringArray& files) override;
@@ -66,6 +77,7 @@ private:
 
     juce::Label disconnectedLabel;
     juce::Viewport viewport;
+    EditorStage* stage = nullptr; // viewed by the viewport
     juce::Image backgroundImage;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(MainComponent)

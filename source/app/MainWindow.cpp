@@ -1,6 +1,8 @@
 #include "app/MainWindow.h"
 
 #include "app/CommandIds.h"
+#include "app/WindowIdentity.h"
+#include "editors/SpaceActivation.h"
 
 namespace korvana
 {
@@ -17,23 +19,38 @@ MainWindow::MainWindow(KorvanaDocument& document, Options windowOptions)
 
     auto content = std::make_unique<MainComponent>(document, std::move(options.content));
 
+    addKeyListener(&SpaceActivation::getInstance());
     setResizable(true, false);
     setUsingNativeTitleBar(true);
     setOpaque(true);
     const int barHeight = getLookAndFeel().getDefaultMenuBarHeight();
     setMenuBar(this, barHeight);
 
-    // Never larger than the editor (plus the menu bar): a bigger window would only
-    // show black around it.
-    const int maxWidth = content->getWidth();
-    const int maxHeight = content->getHeight() + barHeight;
-    setResizeLimits(200, 200, maxWidth, maxHeight);
+    // Any size, maximised too: the editor scales to the room it gets.
+    const int naturalWidth = content->getWidth();
+    const int naturalHeight = content->getHeight() + barHeight;
+    setResizeLimits(200, 200, 16384, 16384);
+    auto* main = content.get();
     setContentOwned(content.release(), true);
+    // The banner goes beside the menus, where it covers none of the editor.
+    Component::addChildComponent(main->getBanner());
 
     const auto state = options.settings != nullptr ? options.settings->getValue("mainWindowState")
                                                    : juce::String();
     if (state.isEmpty() || !restoreWindowStateFromString(state))
-        centreWithSize(maxWidth, maxHeight);
+    {
+        // The editor's own size where the screen has room for it and a title bar.
+        auto size = juce::Rectangle<int>(naturalWidth, naturalHeight);
+        if (const auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay())
+        {
+            const auto room = display->userArea;
+            const int titleRoom = 40;
+            if (room.getWidth() < naturalWidth || room.getHeight() - titleRoom < naturalHeight)
+                size = size.withSize(juce::jmin(naturalWidth, room.getWidth()),
+                                     juce::jmin(naturalHeight, room.getHeight() - titleRoom));
+        }
+        centreWithSize(size.getWidth(), size.getHeight());
+    }
 
     if (options.settings != nullptr && options.settings->containsKey("highlightsVisible"))
         setHighlightsVisible(options.settings->getBoolValue("highlightsVisible", false));
@@ -50,6 +67,7 @@ MainWindow::~MainWindow()
     }
     if (options.commandManager != nullptr)
         removeKeyListener(options.commandManager->getKeyMappings());
+    removeKeyListener(&SpaceActivation::getInstance());
     setMenuBar(nullptr);
     clearContentComponent();
 }
@@ -60,10 +78,54 @@ void MainWindow::setVisible(bool shouldBeVisible)
     // the display-rate timer that JUCE keeps for every native window on X11, so
     // the program costs nothing while it runs hidden behind a game.
     if (shouldBeVisible && !isOnDesktop())
+    {
+        framePosition.placeForNewNativeWindow(*this);
+        placementPending = true;
         addToDesktop();
+        // The frame may become known without the window moving: look again a few
+        // times while the window manager frames it.
+        juce::Component::SafePointer<MainWindow> self(this);
+        for (int delay : {200, 600, 1500, 3000})
+            juce::Timer::callAfterDelay(delay,
+                                        [self]
+                                        {
+                                            if (self != nullptr && self->placementPending &&
+                                                self->isOnDesktop() &&
+                                                FramePosition::keepFrameOnScreen(*self))
+                                                self->placementPending = false;
+                                        });
+        WindowIdentity::apply(*this);
+    }
     juce::DocumentWindow::setVisible(shouldBeVisible);
     if (!shouldBeVisible && isOnDesktop())
+    {
+        framePosition.rememberFrame(*this);
         removeFromDesktop();
+    }
+}
+
+void MainWindow::moved()
+{
+    juce::DocumentWindow::moved();
+    if (placementPending && isOnDesktop() && FramePosition::keepFrameOnScreen(*this))
+        placementPending = false;
+}
+
+void MainWindow::resized()
+{
+    juce::DocumentWindow::resized();
+    auto* main = getMainComponent();
+    auto* bar = dynamic_cast<juce::MenuBarComponent*>(getMenuBarComponent());
+    if (main == nullptr || bar == nullptr || main->getBanner().getParentComponent() != this)
+        return;
+
+    int menusWidth = 0;
+    const auto names = getMenuBarNames();
+    for (int i = 0; i < names.size(); ++i)
+        menusWidth += getLookAndFeel().getMenuBarItemWidth(*bar, i, names[i]);
+    auto strip = bar->getBounds().withTrimmedLeft(menusWidth + 12);
+    main->getBanner().setBounds(strip.reduced(0, 1));
+    main->getBanner().toFront(false);
 }
 
 void MainWindow::visibilityChanged()
@@ -161,8 +223,8 @@ juce::PopupMenu MainWindow::getMenuForIndex(int topLevelMenuIndex, const juce::S
         add(CommandIds::tutorialVideos);
         add(CommandIds::website);
         add(CommandIds::reportIssue);
-        menu.addSeparator();
-        add(CommandIds::simplerVersion);
+        // The cross-promotion items stay commands but have no place in the menu:
+        // the program they advertise does not exist on this system.
         menu.addSeparator();
         add(CommandIds::about);
         break;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/MainComponent.h"
+#include "editors/FramePosition.h"
 #include "gestures/GestureProcessor.h"
 
 #include <juce_gui_extra/juce_gui_extra.h>
@@ -42,6 +43,8 @@ public:
 
     void setVisible(bool shouldBeVisible) override;
     void visibilityChanged() override;
+    void resized() override;
+    void moved() override;
     void closeButtonPressed() override;
 
     /** "Korvana" alone for an empty title, else "Korvana - title". */
@@ -64,6 +67,9 @@ public:
 private:
     Options options;
     GestureProcessor* editorProcessor;
+    FramePosition framePosition;
+    /** Shown anew: the frame is to be kept on the screen once it is known. */
+    bool placementPending = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(MainWindow)
 };

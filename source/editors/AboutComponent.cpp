@@ -35,8 +35,9 @@ AboutComponent::AboutComponent(const juce::String& linkText, const juce::URL& li
     setName("About");
 
     link->setTooltip(linkUrl.toString(false));
-    link->setColour(juce::HyperlinkButton::textColourId, juce::Colours::white);
-    link->setFont(juce::Font(15.0f), false);
+    // A link looks like one: light blue and underlined.
+    link->setColour(juce::HyperlinkButton::textColourId, juce::Colour(0xff8ab4f8));
+    link->setFont(juce::Font(15.0f, juce::Font::underlined), false);
     addAndMakeVisible(*link);
 
     versionLabel.setText(JUCE_APPLICATION_VERSION_STRING, juce::dontSendNotification);
@@ -46,7 +47,7 @@ AboutComponent::AboutComponent(const juce::String& linkText, const juce::URL& li
     versionLabel.setColour(juce::Label::textColourId, juce::Colours::white);
     addAndMakeVisible(versionLabel);
 
-    okButton.setButtonText(juce::translate("ok"));
+    okButton.setButtonText(juce::translate("OK"));
     okButton.addListener(this);
     addAndMakeVisible(okButton);
 
@@ -76,13 +77,17 @@ juce::Image AboutComponent::renderBanner(int width, int height)
     juce::Graphics g(image);
 
     const float h = float(height);
-    const juce::Rectangle<float> tile(h * 0.06f, h * 0.06f, h * 0.88f, h * 0.88f);
-    KorvanaIcon::draw(g, tile);
-
     // The word alone: the banner is shown small, where a second line could not be read.
-    const float textLeft = tile.getRight() + h * 0.28f;
     juce::Font word(juce::Font::getDefaultSansSerifFontName(), h * 0.62f, juce::Font::bold);
     word.setExtraKerningFactor(0.12f);
+
+    // Icon and word together, centred in the banner.
+    const float gap = h * 0.28f;
+    const float groupWidth = h * 0.88f + gap + word.getStringWidthFloat("KORVANA");
+    const float left = juce::jmax(0.0f, (float(width) - groupWidth) * 0.5f);
+    const juce::Rectangle<float> tile(left, h * 0.06f, h * 0.88f, h * 0.88f);
+    KorvanaIcon::draw(g, tile);
+    const float textLeft = tile.getRight() + gap;
     g.setColour(juce::Colours::white);
     g.setFont(word);
     g.drawText("KORVANA", juce::Rectangle<float>(textLeft, 0.0f, float(width) - textLeft, h),

@@ -61,7 +61,7 @@ DocumentSettingsComponent::DocumentSettingsComponent(Options optionsToUse)
     fingersSlider.setComponentID("fingersForOpen");
     fingersSlider.setValue(3.0, juce::dontSendNotification);
 
-    PanelStyle::button(*this, okButton, "ok", this);
+    PanelStyle::button(*this, okButton, "OK", this);
     okButton.setComponentID("ok button");
     okButton.setName("ok button");
 
@@ -215,7 +215,7 @@ void DocumentSettingsComponent::showInvalidPicture()
     }
     juce::AlertWindow::showMessageBoxAsync(juce::MessageBoxIconType::WarningIcon,
                                            getInvalidPictureTitle(), getInvalidPictureMessage(),
-                                           juce::translate("ok"), this);
+                                           juce::translate("OK"), this);
 }
 
 void DocumentSettingsComponent::closeWindow()

@@ -1,4 +1,5 @@
 #include "editors/GestureMappingComponent.h"
+#include "editors/GestureRowText.h"
 
 #include "document/KorvanaDocument.h"
 #include "editors/ActionSelectionComponent.h"
@@ -146,7 +147,6 @@ GestureMappingComponent::GestureMappingComponent(juce::Component* mainWindow, Se
     titleLabel.setText(juce::translate("untitled"), juce::dontSendNotification);
     titleLabel.setFont(juce::Font(40.0f, juce::Font::bold));
     titleLabel.setJustificationType(juce::Justification::centred);
-    titleLabel.setEditable(true, true, false);
     titleLabel.setColour(juce::Label::backgroundColourId, juce::Colours::transparentBlack);
     titleLabel.setColour(juce::Label::textColourId, invisibleWhite);
     titleLabel.setColour(juce::Label::outlineColourId, invisibleWhite);
@@ -282,7 +282,8 @@ void GestureMappingComponent::buildRows(int hand)
     {
         addStaticLabel(juce::translate(row.text),
                        {Layout::forHand(Layout::rowLabelX(row.column), row.column, hand), row.y - 1,
-                        Layout::rowLabelWidth, Layout::rowLabelHeight});
+                        Layout::rowLabelWidth, Layout::rowLabelHeight})
+            .setTooltip(GestureRowText::rowTooltip(Layout::forHand(row.code, hand)));
 
         auto button = std::make_unique<juce::TextButton>("...");
         button->setColour(juce::TextButton::buttonColourId, buttonColour);
@@ -299,6 +300,7 @@ void GestureMappingComponent::buildRows(int hand)
         addAndMakeVisible(*button);
 
         const auto code = Layout::forHand(row.code, hand);
+        button->setTooltip(GestureRowText::unboundTooltip(code));
         actionButtons[code] = button.get();
         buttonCodes[button.get()] = code;
         buttons.push_back(std::move(button));
@@ -469,13 +471,15 @@ void GestureMappingComponent::refreshActionButtons(KorvanaDocument& doc)
             // Nothing is bound, so nothing happens: say so rather than keep what
             // another document had here.
             button->setButtonText("...");
-            button->setTooltip({});
+            button->setTooltip(GestureRowText::unboundTooltip(code));
             continue;
         }
         const auto config = doc.getGestureConfig(code);
         button->setButtonText(config.description.isNotEmpty() ? config.description
                                                               : config.getDisplayText());
-        button->setTooltip(config.getRawText());
+        // Nothing to do has no text of its own to show ("...").
+        button->setTooltip(config.action == ActionKind::none ? GestureRowText::unboundTooltip(code)
+                                                             : config.getRawText());
     }
 }
 
@@ -571,7 +575,7 @@ void GestureMappingComponent::openActionSelection(GestureCode code)
 
     auto title = juce::translate(config.action != ActionKind::none ? "Change the action for {type}"
                                                                    : "Select an action for {type}");
-    title = title.replace("{type}", gestureDisplayName(code));
+    title = title.replace("{type}", GestureRowText::title(code));
 
     actionSelection->prepareForGesture(code);
     actionSelection->loadGestureConfig(config);

@@ -6,6 +6,7 @@
 #include "editors/GestureHighlights.h"
 #include "editors/HandPictureButton.h"
 #include "editors/ModeLabel.h"
+#include "editors/TitleLabel.h"
 #include "gestures/GestureProcessor.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -196,7 +197,7 @@ private:
     KorvanaDocument* document = nullptr;
     Services services;
 
-    juce::Label titleLabel;
+    TitleLabel titleLabel;
     /** The title's letters as a path, and the text and area it was made for: rows
         light up many times a second, and the title is only laid out again when it
         changes. */

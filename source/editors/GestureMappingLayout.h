@@ -17,8 +17,9 @@ namespace korvana
     the left hand's; the right hand's code is one greater. */
 struct GestureMappingLayout
 {
-    static constexpr int editorWidth = 1270;
-    static constexpr int editorHeight = 710;
+    // The panels' outlines end at 1272 x 712; an 8 pixel margin all round.
+    static constexpr int editorWidth = 1280;
+    static constexpr int editorHeight = 720;
 
     static constexpr int fingerColumnShift = 935;
     static constexpr int handColumnShift = 327;

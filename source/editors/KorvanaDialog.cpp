@@ -1,5 +1,7 @@
 #include "editors/KorvanaDialog.h"
 
+#include "editors/SpaceActivation.h"
+
 namespace korvana
 {
 
@@ -43,6 +45,7 @@ KorvanaDialog::KorvanaDialog(juce::Component* content, juce::Component* relative
         centreWithSize(width, height);
 
     addKeyListener(this);
+    addKeyListener(&SpaceActivation::getInstance());
     setWantsKeyboardFocus(false);
 }
 
@@ -51,10 +54,20 @@ void KorvanaDialog::setVisible(bool shouldBeVisible)
     // A hidden dialog has no native window: on X11 every native window keeps a
     // display-rate timer running, which would cost the idle program its CPU.
     if (shouldBeVisible && !isOnDesktop())
+    {
+        framePosition.placeForNewNativeWindow(*this);
         addToDesktop();
+        if (onNativeWindowCreated)
+            onNativeWindowCreated(*this);
+    }
     juce::DocumentWindow::setVisible(shouldBeVisible);
     if (!shouldBeVisible && isOnDesktop())
+    {
+        framePosition.rememberFrame(*this);
         removeFromDesktop();
+        if (onHidden)
+            onHidden();
+    }
 }
 
 void KorvanaDialog::allowHeightChange(int minHeight)
@@ -66,6 +79,7 @@ void KorvanaDialog::allowHeightChange(int minHeight)
 
 KorvanaDialog::~KorvanaDialog()
 {
+    removeKeyListener(&SpaceActivation::getInstance());
     removeKeyListener(this);
 }
 

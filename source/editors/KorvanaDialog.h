@@ -1,6 +1,10 @@
 #pragma once
 
+#include "editors/FramePosition.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
 
 namespace korvana
 {
@@ -24,6 +28,14 @@ public:
     void closeButtonPressed() override;
     void setVisible(bool shouldBeVisible) override;
 
+    /** Called each time the dialog gets a new native window (every showing after a
+        hiding), before the window appears: where the application marks it as its
+        own and as belonging to the main window. */
+    std::function<void(KorvanaDialog&)> onNativeWindowCreated;
+    /** Called after the dialog was hidden: where the application hands the
+        keyboard focus back to the main window, as closing a dialog does. */
+    std::function<void()> onHidden;
+
     /** Lets the user change the height, not below minHeight; the width stays. */
     void allowHeightChange(int minHeight);
 
@@ -35,6 +47,8 @@ public:
 
 private:
     void handleMessage(const juce::Message& message) override;
+
+    FramePosition framePosition;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(KorvanaDialog)
 };

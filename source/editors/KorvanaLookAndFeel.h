@@ -33,6 +33,38 @@ public:
     void layoutFilenameComponent(juce::FilenameComponent&, juce::ComboBox* filenameBox,
                                  juce::Button* browseButton) override;
 
+    /** Keyboard focus shows as a ring of this colour round the focused control. */
+    static constexpr juce::uint32 focusRingColour = 0xff6cb4ff;
+
+    void drawButtonBackground(juce::Graphics&, juce::Button&, const juce::Colour& background,
+                              bool isMouseOverButton, bool isButtonDown) override;
+    /** Check boxes are square with a tick; buttons of a radio group are round with
+        a dot, so the two can be told apart. */
+    void drawToggleButton(juce::Graphics&, juce::ToggleButton&, bool isMouseOverButton,
+                          bool isButtonDown) override;
+    void drawTickBox(juce::Graphics&, juce::Component&, float x, float y, float w, float h,
+                     bool ticked, bool isEnabled, bool isMouseOverButton,
+                     bool isButtonDown) override;
+
+    /** Message boxes are dark like the program's windows, with the window
+        manager's title bar, and their sign inside the box. */
+    int getAlertBoxWindowFlags() override;
+    void drawAlertBox(juce::Graphics&, juce::AlertWindow&, const juce::Rectangle<int>& textArea,
+                      juce::TextLayout&) override;
+
+    /** The file chooser's rows; in Korean the dates are written in numbers, since
+        the framework writes month names in English. */
+    void drawFileBrowserRow(juce::Graphics&, int width, int height, const juce::File& file,
+                            const juce::String& filename, juce::Image* icon,
+                            const juce::String& fileSizeDescription,
+                            const juce::String& fileTimeDescription, bool isDirectory,
+                            bool isItemSelected, int itemIndex,
+                            juce::DirectoryContentsDisplayComponent&) override;
+
+    /** Draws the focus ring round the area when the component shows keyboard focus. */
+    static void drawFocusRing(juce::Graphics& g, juce::Component& component,
+                              juce::Rectangle<float> area, float cornerSize);
+
     /** The first of the names that is an installed typeface, or an empty string. */
     static juce::String findInstalledTypeface(const juce::StringArray& names);
 

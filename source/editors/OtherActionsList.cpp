@@ -64,8 +64,7 @@ public:
     {
         const auto* menuItem = getItem();
         const bool ticked = menuItem != nullptr && menuItem->isTicked;
-        // Shown as a disabled entry would be, but it can still be chosen (documents
-        // made elsewhere use it).
+        // Only there for a binding made elsewhere: shown as a disabled entry would be.
         getLookAndFeel().drawPopupMenuItem(g, getLocalBounds(), false, true, isItemHighlighted(),
                                            ticked, false, juce::translate(entry.text), {}, nullptr,
                                            nullptr);
@@ -86,9 +85,21 @@ OtherActionsList::OtherActionsList()
     setTextWhenNothingSelected(juce::translate("choose from list"));
     setTextWhenNoChoicesAvailable(juce::translate("(no choices)"));
 
+    fillMenu(0);
+}
+
+void OtherActionsList::fillMenu(int shownAnyway)
+{
+    // What has no counterpart on this system is not offered; a binding that uses
+    // one (a profile made elsewhere) still shows what it is.
+    if (shownAnyway == extraShown && getNumItems() > 0)
+        return;
+    clear(juce::dontSendNotification);
     for (const auto& entry : entries)
-        getRootMenu()->addCustomItem(entry.id, std::make_unique<Item>(entry, 24), nullptr,
-                                     juce::translate(entry.text));
+        if (entry.available || entry.id == shownAnyway)
+            getRootMenu()->addCustomItem(entry.id, std::make_unique<Item>(entry, 24), nullptr,
+                                         juce::translate(entry.text));
+    extraShown = shownAnyway;
 }
 
 OtherActionsList::~OtherActionsList() = default;
@@ -118,6 +129,7 @@ int OtherActionsList::getSelectedSystemKey() const
 void OtherActionsList::selectSystemKey(int systemKey, juce::NotificationType notification)
 {
     const auto* entry = findBySystemKey(systemKey);
+    fillMenu(entry != nullptr && !entry->available ? entry->id : 0);
     setSelectedId(entry != nullptr ? entry->id : 0, notification);
 }
 

@@ -46,6 +46,10 @@ public:
 private:
     class Item;
 
+    /** Offers the available entries, and the one with id shownAnyway (0: none). */
+    void fillMenu(int shownAnyway);
+    int extraShown = -1;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(OtherActionsList)
 };
 

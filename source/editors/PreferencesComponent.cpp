@@ -163,7 +163,7 @@ PreferencesComponent::PreferencesComponent(Services servicesToUse)
     addAndMakeVisible(languageList);
     PanelStyle::label(*this, languageNote, "(will be active the next time Korvana is launched)");
 
-    PanelStyle::button(*this, okButton, "ok", this);
+    PanelStyle::button(*this, okButton, "OK", this);
     okButton.setComponentID("ok");
     addAndMakeVisible(inputGroup);
 

@@ -194,6 +194,12 @@ void HandTracker::fingerCountStep()
     }
 }
 
+void HandTracker::letGo()
+{
+    if (holdsHand() || mode != 0)
+        loseHand();
+}
+
 void HandTracker::loseHand()
 {
     const int outputMode = outputModeOf(mode);

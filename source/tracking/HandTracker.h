@@ -44,6 +44,11 @@ public:
     /** Enters a mode directly (the mode hotkeys), with or without a hand. */
     void activateMode(int newMode, const Leap::Frame& latestFrame, juce::int64 nowMs);
 
+    /** The frames stopped (the service went away): the hand is let go at once, as
+        if it had left the controller's view, so what it held is released and its
+        mode ends. Does nothing while no hand is held. */
+    void letGo();
+
     /** While set in steering mode the movement pauses; clearing it makes the next
         frame with the hand the new origin of movement. */
     void setRepositioning(bool on);

@@ -143,6 +143,14 @@ void LeapHandler::onConnect(const Leap::Controller&)
 
 void LeapHandler::onDisconnect(const Leap::Controller&)
 {
+    // No frame will say that the hands left: they are let go now, so nothing stays
+    // pressed, lit or "stabilizing" while the service is away.
+    {
+        const juce::ScopedLock sl(trackerLock);
+        left.letGo();
+        right.letGo();
+    }
+    queue.flush();
     notifyStateListeners(false);
 }
 

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+#include <set>
+
+namespace korvana
+{
+
+/** Makes the windows that JUCE opens on its own (message boxes, the save question,
+    the file chooser) behave as the desktop expects of a program's dialogs: each is
+    marked as Korvana's (WindowIdentity) and as belonging to the main window, so
+    the window manager keeps it above that window; when the file chooser saves, its
+    file-name field takes the keyboard focus, so a typed name goes there.
+
+    It looks at each top-level window once, when something in it first takes the
+    keyboard focus (a dialog takes it as it opens); it does no work while nothing
+    happens. Message thread. */
+class DialogWindowPolicy : private juce::FocusChangeListener
+{
+public:
+    /** owner: the window the dialogs belong to (null while there is none). */
+    explicit DialogWindowPolicy(std::function<juce::Component*()> owner);
+    ~DialogWindowPolicy() override;
+
+    /** Looks at the top-level window at once, as if it had taken the focus. */
+    void adopt(juce::Component& window);
+
+    /** The save dialog's file-name field, or null when the window is no file
+        chooser that saves. */
+    static juce::TextEditor* findFileNameField(juce::Component& window);
+
+private:
+    void globalFocusChanged(juce::Component* focused) override;
+
+    std::function<juce::Component*()> owner;
+    /** The native windows already looked at (a hidden and shown window gets a new
+        one). */
+    std::set<void*> seen;
+};
+
+} // namespace korvana

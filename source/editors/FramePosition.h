@@ -1,0 +1,34 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <optional>
+
+namespace korvana
+{
+
+/** Keeps a window where it was across hiding and showing, when hiding takes its
+    native window away. A new native window knows nothing of the window manager's
+    frame, and the window manager puts the frame's corner where a new window asks
+    to be; asking for the old frame's corner puts the window back where it was,
+    instead of one frame's width lower and to the right each time. */
+class FramePosition
+{
+public:
+    /** Just before the native window goes. */
+    void rememberFrame(juce::Component& window);
+    /** Just before a new native window is made. */
+    void placeForNewNativeWindow(juce::Component& window);
+
+    /** Once the window manager has framed a newly shown window: moves it, and
+        makes it smaller where needed, so that it lies on the screen's work area
+        with its frame. Returns
+        false while the frame is not known yet (call again when the window
+        moves). */
+    static bool keepFrameOnScreen(juce::Component& window);
+
+private:
+    std::optional<juce::BorderSize<int>> frame;
+};
+
+} // namespace korvana
