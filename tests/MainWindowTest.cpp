@@ -191,6 +191,7 @@ TEST_F(MainWindowTest, BannerSaysWhatKeepsFramesAwayAndTheCornerWhoseGesturesAre
 {
     withStatus = true;
     auto window = makeWindow();
+    window->setVisible(true); // a hidden window does not follow the status
     auto* content = window->getMainComponent();
     const auto plainRequest = content->getBannerText();
     EXPECT_TRUE(plainRequest.contains("connect your Leap Motion Controller"));
