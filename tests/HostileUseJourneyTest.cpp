@@ -166,6 +166,12 @@ protected:
             const auto n = readlink(exe.getFullPathName().toRawUTF8(), target, sizeof(target) - 1);
             if (n > 0 && juce::String(target) == KorvanaProcess::executable().getFullPathName())
             {
+                // A program's key guard runs the same executable; it is not a program.
+                juce::MemoryBlock arguments;
+                entry.getFile().getChildFile("cmdline").loadFileAsData(arguments);
+                if (std::string(static_cast<const char*>(arguments.getData()), arguments.getSize())
+                        .find("--input-guard") != std::string::npos)
+                    continue;
                 juce::MemoryBlock environment;
                 entry.getFile().getChildFile("environ").loadFileAsData(environment);
                 const std::string variables(static_cast<const char*>(environment.getData()),
