@@ -31,9 +31,9 @@ struct RecogniserTuning
     float dropoutGrace = 0.1f;
     /** A tap is a flick: the tip reaches at least this speed along the tap's axis
         on the way (mm/s). Tapping fingers reach several hundred millimetres a
-        second; a hand that sways or drifts, and a finger bending slowly, stay
-        below. */
-    float tapFlickSpeed = 300.0f;
+        second, and more at the bottom of a quick downward stroke; a hand that
+        sways or drifts, and a finger bending or dipping gently, stay below. */
+    float tapFlickSpeed = 400.0f;
     /** A tap springs back about to where it began: at least this share of the
         push. A stroke that merely dips at its end, or comes to rest, does not. */
     float tapReturn = 0.5f;
