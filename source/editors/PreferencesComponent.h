@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editors/ActionSelectionCallback.h"
+#include "editors/ApplicationProfilesComponent.h"
 #include "editors/InputPreferencesComponent.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -54,6 +55,9 @@ public:
         NativeKeyReader* keyReader = nullptr;
         /** The input backend and hotkey path ("Input" group). */
         InputPreferencesComponent::Services input;
+        /** The profiles that follow the focused program ("Application Profiles"
+            group); its settings default to the panel's. */
+        ApplicationProfilesComponent::Services profiles;
     };
 
     explicit PreferencesComponent(Services services);
@@ -96,6 +100,8 @@ public:
 
     void paint(juce::Graphics&) override;
     void resized() override;
+
+    ApplicationProfilesComponent& getApplicationProfiles() noexcept { return profilesGroup; }
 
 private:
     struct Toggle
@@ -156,6 +162,7 @@ private:
     juce::ComboBox languageList;
     juce::TextButton okButton;
     InputPreferencesComponent inputGroup;
+    ApplicationProfilesComponent profilesGroup;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(PreferencesComponent)
 };
