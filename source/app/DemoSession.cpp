@@ -65,6 +65,13 @@ void DemoSession::stateChanged()
         panel->refresh(player->areActionsOn());
         if (!window->isVisible())
         {
+            // In a corner of the screen: the notification windows show in its middle.
+            const auto area =
+                juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() != nullptr
+                    ? juce::Desktop::getInstance().getDisplays().getPrimaryDisplay()->userArea
+                    : juce::Rectangle<int>(0, 0, 1024, 768);
+            window->setTopLeftPosition(area.getX() + 24,
+                                       area.getBottom() - window->getHeight() - 48);
             window->setVisible(true);
             window->toFront(false);
         }

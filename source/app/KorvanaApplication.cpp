@@ -3,11 +3,15 @@
 #include "actions/HotKeyRegistry.h"
 #include "actions/LeapHandlerModeControl.h"
 #include "actions/SystemEvents.h"
+#include "actions/platform/InputGate.h"
+#include "actions/platform/NativeInput.h"
 #include "actions/platform/X11HeldModifiers.h"
+#include "app/ActiveWindowWatcher.h"
 #include "app/ApplicationMessage.h"
 #include "app/ApplicationPreferences.h"
 #include "app/CommandCatalogue.h"
 #include "app/CommandLine.h"
+#include "app/DemoSession.h"
 #include "app/DesktopInput.h"
 #include "app/DesktopNotifications.h"
 #include "app/DesktopScale.h"
@@ -17,6 +21,8 @@
 #include "app/HelpLinks.h"
 #include "app/HintPresenter.h"
 #include "app/MainWindow.h"
+#include "app/NewFromTemplate.h"
+#include "app/ProfileFollower.h"
 #include "app/ResourceLocations.h"
 #include "app/SysTray.h"
 #include "app/SysTrayHost.h"
@@ -164,7 +170,10 @@ void KorvanaApplication::initialise(const juce::String&)
 
     createDesktopInput();
     SystemEvents::Services services;
-    services.input = std::make_unique<NativeInput>(desktopInput->createPlatform());
+    // The gate holds the demo's gestures back unless the user lets them act.
+    demoInputOpen = InputGate::makeSwitch(true);
+    services.input = std::make_unique<NativeInput>(
+        std::make_unique<InputGate>(desktopInput->createPlatform(), demoInputOpen));
     services.host = this;
     services.hands = modeControl.get();
     services.preferences = &preferences->getSettings();
@@ -187,7 +196,7 @@ void KorvanaApplication::initialise(const juce::String&)
     dialogPolicy = std::make_unique<DialogWindowPolicy>([this] { return mainWindow.get(); });
     foregroundFollower = std::make_unique<ForegroundFollower>();
     for (auto* dialog : {aboutDialog.get(), preferencesDialog.get(), documentSettingsDialog.get(),
-                         helpDialog.get(), releaseNotesDialog.get()})
+                         helpDialog.get(), releaseNotesDialog.get(), &newFromTemplate->getDialog()})
     {
         dialog->onNativeWindowCreated = [this](KorvanaDialog& window)
         { WindowIdentity::apply(window, mainWindow.get()); };
@@ -237,6 +246,8 @@ void KorvanaApplication::initialise(const juce::String&)
         {
             if (const auto id = getHotKeyIdForActionName(name); id != 0)
                 hotKeyPressed(id);
+            else if (name == "demo" && demo != nullptr && !demo->isRunning())
+                demo->start();
         });
     instanceChannel.listen(InstanceChannel::getDefaultSocketPath(),
                            [this](const juce::String& path)
@@ -390,6 +401,13 @@ void KorvanaApplication::createDialogs()
         if (preferences != nullptr)
             preferences->save(commandManager.get());
     };
+    services.profiles.apply = [this](const ApplicationProfiles& profiles)
+    {
+        if (profileFollower != nullptr)
+            profileFollower->setProfiles(profiles);
+    };
+    services.profiles.seesEveryWindow = ActiveWindowWatcher::seesEveryWindow();
+    createProfileFollower();
     preferencesPanel = new PreferencesComponent(std::move(services));
     preferencesDialog =
         std::make_unique<KorvanaDialog>(preferencesPanel, mainWindow.get(), 0, 0, dialogButtons);
@@ -402,6 +420,58 @@ void KorvanaApplication::createDialogs()
         std::make_unique<KorvanaDialog>(settingsPanel, mainWindow.get(), 0, 0, dialogButtons);
     documentSettingsDialog->setName(juce::translate("Document Settings"));
     document->addDocumentListener(settingsPanel);
+
+    NewFromTemplate::Services templates;
+    templates.folder = ResourceLocations().getTemplatesFolder();
+    templates.currentDocument = [this] { return document.get(); };
+    templates.setDocument = [this](std::unique_ptr<KorvanaDocument> made)
+    { setDocument(std::move(made)); };
+    templates.host = this;
+    templates.relativeTo = mainWindow.get();
+    templates.dialogButtons = dialogButtons;
+    newFromTemplate = std::make_unique<NewFromTemplate>(std::move(templates));
+
+    DemoSession::Options demoOptions;
+    demoOptions.player.controller = &leapHandler->getController();
+    demoOptions.player.restoreLiveSource = [this] { connectToTrackingService(); };
+    demoOptions.player.inputOpen = demoInputOpen;
+    const auto demoFolder = ResourceLocations().getDemoFolder();
+    for (const auto& name : DemoPlayer::getRecordingNames())
+        demoOptions.player.recordings.add(demoFolder.getChildFile(name));
+    demoOptions.player.stateChanged = [this] { commandStatusChanged(); };
+    demoOptions.owner = mainWindow.get();
+    demoOptions.prepareWindow = [this](KorvanaDialog& window)
+    { WindowIdentity::apply(window, mainWindow.get()); };
+    demoOptions.warn = [](const juce::String& title, const juce::String& message) {
+        juce::AlertWindow::showMessageBoxAsync(juce::MessageBoxIconType::WarningIcon, title,
+                                               message);
+    };
+    demo = std::make_unique<DemoSession>(std::move(demoOptions));
+}
+
+void KorvanaApplication::createProfileFollower()
+{
+    ProfileFollower::Options options;
+    options.document = [this] { return document.get(); };
+    options.replaceDocument = [this](std::unique_ptr<KorvanaDocument> profile)
+    { setDocument(std::move(profile)); };
+    options.documentHost = this;
+    options.liftWindow = [this](void* window)
+    {
+        if (systemEvents != nullptr)
+            systemEvents->makeWindowTopmost(window);
+    };
+    options.showNotices = [this]
+    {
+        return preferences == nullptr ||
+               preferences->getSettings().getBoolValue("showNotificationHud", true);
+    };
+    options.setToolTip = [this](const juce::String& text)
+    {
+        if (sysTray != nullptr)
+            sysTray->setToolTip(text);
+    };
+    profileFollower = std::make_unique<ProfileFollower>(std::move(options));
 }
 
 void KorvanaApplication::openFromCommandLine(const juce::StringArray& arguments,
@@ -413,6 +483,13 @@ void KorvanaApplication::openFromCommandLine(const juce::StringArray& arguments,
             std::cerr << "korvana: " << problem << '\n';
     if (request.document != juce::File())
         openDocument(request.document);
+    if (request.demo && demo != nullptr && !demo->isRunning())
+        juce::MessageManager::callAsync(
+            [this]
+            {
+                if (demo != nullptr && !demo->isRunning())
+                    demo->start();
+            });
 }
 
 void KorvanaApplication::anotherInstanceStarted(const juce::String& commandLine)
@@ -480,6 +557,9 @@ void KorvanaApplication::shutdown()
     documentSettingsDialog = nullptr;
     helpDialog = nullptr;
     releaseNotesDialog = nullptr;
+    newFromTemplate = nullptr;
+    profileFollower = nullptr;
+    demo = nullptr; // before the controller it plays through
 
     if (document != nullptr && leapHandler != nullptr)
         document->removeDocumentListener(leapHandler.get());
@@ -534,6 +614,8 @@ void KorvanaApplication::setDocument(std::unique_ptr<KorvanaDocument> newDocumen
     document->notifyDocumentChanged();
     if (commandManager != nullptr)
         commandManager->commandStatusChanged();
+    if (profileFollower != nullptr)
+        profileFollower->documentReplaced();
 }
 
 void KorvanaApplication::showMainWindow()
@@ -746,6 +828,16 @@ void KorvanaApplication::commandStatusChanged()
 {
     if (commandManager != nullptr)
         commandManager->commandStatusChanged();
+    // A saved (or undone) document may let a waiting profile switch go on; looked
+    // at once the change is over.
+    if (profileFollower != nullptr && !std::exchange(profileStatePending, true))
+        juce::MessageManager::callAsync(
+            [this]
+            {
+                profileStatePending = false;
+                if (profileFollower != nullptr)
+                    profileFollower->documentStateChanged();
+            });
 }
 
 void KorvanaApplication::showClickForOptionsOnce()
@@ -815,6 +907,9 @@ void KorvanaApplication::getCommandInfo(juce::CommandID id, juce::ApplicationCom
     case CommandIds::showGestureHighlights:
         info.setTicked(mainWindow == nullptr || mainWindow->areHighlightsVisible());
         break;
+    case CommandIds::tryWithoutController:
+        info.setTicked(demo != nullptr && demo->isRunning());
+        break;
     default:
         break;
     }
@@ -837,6 +932,9 @@ bool KorvanaApplication::perform(const InvocationInfo& info)
         if (document != nullptr &&
             document->saveIfNeededAndUserAgrees() == juce::FileBasedDocument::savedOk)
             setDocument(std::make_unique<KorvanaDocument>(juce::translate("untitled"), this));
+        break;
+    case CommandIds::newFromTemplate:
+        newFromTemplate->show();
         break;
     case CommandIds::open:
         if (document != nullptr &&
@@ -919,6 +1017,10 @@ bool KorvanaApplication::perform(const InvocationInfo& info)
         break;
     case CommandIds::releaseNotes:
         showDialog(releaseNotesDialog.get(), true);
+        break;
+    case CommandIds::tryWithoutController:
+        if (demo != nullptr)
+            demo->toggle();
         break;
     case CommandIds::configRepository:
     case CommandIds::tutorialVideos:

@@ -106,7 +106,13 @@ int main(int argc, char* argv[])
     // running program instead of driving the same input twice.
     if (korvana::InstanceChannel::handOver(korvana::InstanceChannel::getDefaultSocketPath(),
                                            request.document.getFullPathName()))
+    {
+        // `--demo` starts the demo in the running program.
+        if (request.demo)
+            korvana::InstanceChannel::handOverAction(
+                korvana::InstanceChannel::getDefaultSocketPath(), "demo");
         return 0;
+    }
 
     return juce::JUCEApplicationBase::main(argc, const_cast<const char**>(argv));
 }

@@ -54,6 +54,8 @@ public:
         : owner(o)
     {
         setColour(juce::TextButton::buttonColourId, juce::Colour(0x73000000));
+        setColour(juce::TextButton::textColourOffId, juce::Colours::white);
+        setColour(juce::TextButton::textColourOnId, juce::Colours::white);
         onClick = [this]
         {
             const auto start = row < owner.profiles.rules.size() ? owner.profiles.rules[row].profile
@@ -107,6 +109,8 @@ ApplicationProfilesComponent::ApplicationProfilesComponent(Services s)
     header.setColour(juce::TableHeaderComponent::textColourId, juce::Colours::white);
     header.setColour(juce::TableHeaderComponent::backgroundColourId, juce::Colour(0xff333333));
     header.setColour(juce::TableHeaderComponent::outlineColourId, juce::Colour(0xff666666));
+    header.setColour(juce::TableHeaderComponent::highlightColourId, juce::Colour(0xff3a3a3a));
+    header.setLookAndFeel(&headerLook);
     addAndMakeVisible(table);
 
     PanelStyle::button(*this, addButton, juce::translate("Add..."), this);
@@ -134,6 +138,7 @@ ApplicationProfilesComponent::ApplicationProfilesComponent(Services s)
 
 ApplicationProfilesComponent::~ApplicationProfilesComponent()
 {
+    table.getHeader().setLookAndFeel(nullptr);
     table.setModel(nullptr);
 }
 

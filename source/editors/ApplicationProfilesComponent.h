@@ -78,6 +78,7 @@ private:
     ApplicationProfiles profiles;
     juce::GroupComponent group;
     juce::Label explanation, otherLabel, note;
+    juce::LookAndFeel_V4 headerLook; // draws the header in the header's own colours
     juce::TableListBox table;
     juce::TextButton addButton, removeButton, otherButton, otherClearButton;
     std::unique_ptr<juce::FileChooser> chooser;

@@ -20,7 +20,7 @@ DemoPanelComponent::DemoPanelComponent(Services s)
     PanelStyle::toggle(*this, actionsToggle, juce::translate("Let the gestures act on the desktop"),
                        this);
     PanelStyle::button(*this, stopButton, juce::translate("Stop the Demo"), this);
-    setSize(440, 176);
+    setSize(460, 220);
 }
 
 DemoPanelComponent::~DemoPanelComponent() = default;
