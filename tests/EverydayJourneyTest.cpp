@@ -406,13 +406,24 @@ TEST_F(EverydayJourneyTest, ThePreferencesShowTheApplicationTableInEnglishAndKor
             preferences = app->waitForWindow("^" + name + "$", 5000);
         }
         ASSERT_NE(preferences, 0u) << app->visibleWindowNames().joinIntoString(", ");
-        const auto bounds = test::windowBounds(preferences);
+        // "Application Profiles..." at the panel's bottom left opens the rules.
+        const auto panel = test::windowBounds(preferences);
+        EXPECT_LE(panel.getWidth(), 700) << "the preferences fit a small screen";
+        juce::Thread::sleep(400);
+        test::saveScreenshot(juce::String("preferences-") + language, panel);
+        const auto rulesName = juce::String(language) == "Korean"
+                                   ? juce::String::fromUTF8("응용 프로그램별 프로필")
+                                   : juce::String("Application Profiles");
+        clickAt({panel.getX() + 116, panel.getBottom() - 26});
+        const auto rules = app->waitForWindow("^" + rulesName + "$", 10000);
+        ASSERT_NE(rules, 0u) << app->visibleWindowNames().joinIntoString(", ");
+        const auto bounds = test::windowBounds(rules);
         EXPECT_LE(bounds.getRight(), 1600);
         EXPECT_LE(bounds.getBottom(), 1000);
         juce::Thread::sleep(600);
         test::saveScreenshot(juce::String("preferences-application-profiles-") + language, bounds);
         test::xdotool({"key", "Escape"});
-        EXPECT_TRUE(waitUntilGone(name));
+        EXPECT_TRUE(waitUntilGone(rulesName));
         EXPECT_EQ(app->quitWithKeys(window), 0) << app->getErrorOutput();
         app = nullptr;
     }

@@ -6,7 +6,6 @@
 #include "actions/platform/InputGate.h"
 #include "actions/platform/NativeInput.h"
 #include "actions/platform/X11HeldModifiers.h"
-#include "app/ActiveWindowWatcher.h"
 #include "app/ApplicationMessage.h"
 #include "app/ApplicationPreferences.h"
 #include "app/CommandCatalogue.h"
@@ -16,6 +15,7 @@
 #include "app/DesktopNotifications.h"
 #include "app/DesktopScale.h"
 #include "app/DialogWindowPolicy.h"
+#include "app/EverydayUse.h"
 #include "app/ForegroundFollower.h"
 #include "app/HelpBrowserComponent.h"
 #include "app/HelpLinks.h"
@@ -196,7 +196,8 @@ void KorvanaApplication::initialise(const juce::String&)
     dialogPolicy = std::make_unique<DialogWindowPolicy>([this] { return mainWindow.get(); });
     foregroundFollower = std::make_unique<ForegroundFollower>();
     for (auto* dialog : {aboutDialog.get(), preferencesDialog.get(), documentSettingsDialog.get(),
-                         helpDialog.get(), releaseNotesDialog.get(), &newFromTemplate->getDialog()})
+                         helpDialog.get(), releaseNotesDialog.get(),
+                         &everyday->getTemplates().getDialog(), &everyday->getProfilesDialog()})
     {
         dialog->onNativeWindowCreated = [this](KorvanaDialog& window)
         { WindowIdentity::apply(window, mainWindow.get()); };
@@ -246,8 +247,8 @@ void KorvanaApplication::initialise(const juce::String&)
         {
             if (const auto id = getHotKeyIdForActionName(name); id != 0)
                 hotKeyPressed(id);
-            else if (name == "demo" && demo != nullptr && !demo->isRunning())
-                demo->start();
+            else if (name == "demo" && everyday != nullptr)
+                everyday->startDemo();
         });
     instanceChannel.listen(InstanceChannel::getDefaultSocketPath(),
                            [this](const juce::String& path)
@@ -401,13 +402,8 @@ void KorvanaApplication::createDialogs()
         if (preferences != nullptr)
             preferences->save(commandManager.get());
     };
-    services.profiles.apply = [this](const ApplicationProfiles& profiles)
-    {
-        if (profileFollower != nullptr)
-            profileFollower->setProfiles(profiles);
-    };
-    services.profiles.seesEveryWindow = ActiveWindowWatcher::seesEveryWindow();
-    createProfileFollower();
+    createEverydayUse();
+    services.showApplicationProfiles = [this] { everyday->showApplicationProfiles(); };
     preferencesPanel = new PreferencesComponent(std::move(services));
     preferencesDialog =
         std::make_unique<KorvanaDialog>(preferencesPanel, mainWindow.get(), 0, 0, dialogButtons);
@@ -420,58 +416,40 @@ void KorvanaApplication::createDialogs()
         std::make_unique<KorvanaDialog>(settingsPanel, mainWindow.get(), 0, 0, dialogButtons);
     documentSettingsDialog->setName(juce::translate("Document Settings"));
     document->addDocumentListener(settingsPanel);
-
-    NewFromTemplate::Services templates;
-    templates.folder = ResourceLocations().getTemplatesFolder();
-    templates.currentDocument = [this] { return document.get(); };
-    templates.setDocument = [this](std::unique_ptr<KorvanaDocument> made)
-    { setDocument(std::move(made)); };
-    templates.host = this;
-    templates.relativeTo = mainWindow.get();
-    templates.dialogButtons = dialogButtons;
-    newFromTemplate = std::make_unique<NewFromTemplate>(std::move(templates));
-
-    DemoSession::Options demoOptions;
-    demoOptions.player.controller = &leapHandler->getController();
-    demoOptions.player.restoreLiveSource = [this] { connectToTrackingService(); };
-    demoOptions.player.inputOpen = demoInputOpen;
-    const auto demoFolder = ResourceLocations().getDemoFolder();
-    for (const auto& name : DemoPlayer::getRecordingNames())
-        demoOptions.player.recordings.add(demoFolder.getChildFile(name));
-    demoOptions.player.stateChanged = [this] { commandStatusChanged(); };
-    demoOptions.owner = mainWindow.get();
-    demoOptions.prepareWindow = [this](KorvanaDialog& window)
-    { WindowIdentity::apply(window, mainWindow.get()); };
-    demoOptions.warn = [](const juce::String& title, const juce::String& message) {
-        juce::AlertWindow::showMessageBoxAsync(juce::MessageBoxIconType::WarningIcon, title,
-                                               message);
-    };
-    demo = std::make_unique<DemoSession>(std::move(demoOptions));
 }
 
-void KorvanaApplication::createProfileFollower()
+void KorvanaApplication::createEverydayUse()
 {
-    ProfileFollower::Options options;
-    options.document = [this] { return document.get(); };
-    options.replaceDocument = [this](std::unique_ptr<KorvanaDocument> profile)
-    { setDocument(std::move(profile)); };
-    options.documentHost = this;
-    options.liftWindow = [this](void* window)
+    EverydayUse::Services services;
+    services.document = [this] { return document.get(); };
+    services.setDocument = [this](std::unique_ptr<KorvanaDocument> next)
+    { setDocument(std::move(next)); };
+    services.documentHost = this;
+    services.mainWindow = mainWindow.get();
+    services.dialogButtons = dialogButtons;
+    services.prepareWindow = [this](KorvanaDialog& window)
+    { WindowIdentity::apply(window, mainWindow.get()); };
+    services.controller = &leapHandler->getController();
+    services.restoreLiveSource = [this] { connectToTrackingService(); };
+    services.inputOpen = demoInputOpen;
+    services.commandStatusChanged = [this] { commandStatusChanged(); };
+    services.liftWindow = [this](void* window)
     {
         if (systemEvents != nullptr)
             systemEvents->makeWindowTopmost(window);
     };
-    options.showNotices = [this]
+    services.showNotices = [this]
     {
         return preferences == nullptr ||
                preferences->getSettings().getBoolValue("showNotificationHud", true);
     };
-    options.setToolTip = [this](const juce::String& text)
+    services.setToolTip = [this](const juce::String& text)
     {
         if (sysTray != nullptr)
             sysTray->setToolTip(text);
     };
-    profileFollower = std::make_unique<ProfileFollower>(std::move(options));
+    services.settings = &preferences->getSettings();
+    everyday = std::make_unique<EverydayUse>(std::move(services));
 }
 
 void KorvanaApplication::openFromCommandLine(const juce::StringArray& arguments,
@@ -483,12 +461,12 @@ void KorvanaApplication::openFromCommandLine(const juce::StringArray& arguments,
             std::cerr << "korvana: " << problem << '\n';
     if (request.document != juce::File())
         openDocument(request.document);
-    if (request.demo && demo != nullptr && !demo->isRunning())
+    if (request.demo)
         juce::MessageManager::callAsync(
             [this]
             {
-                if (demo != nullptr && !demo->isRunning())
-                    demo->start();
+                if (everyday != nullptr)
+                    everyday->startDemo();
             });
 }
 
@@ -557,9 +535,7 @@ void KorvanaApplication::shutdown()
     documentSettingsDialog = nullptr;
     helpDialog = nullptr;
     releaseNotesDialog = nullptr;
-    newFromTemplate = nullptr;
-    profileFollower = nullptr;
-    demo = nullptr; // before the controller it plays through
+    everyday = nullptr; // before the controller the demo plays through
 
     if (document != nullptr && leapHandler != nullptr)
         document->removeDocumentListener(leapHandler.get());
@@ -614,8 +590,8 @@ void KorvanaApplication::setDocument(std::unique_ptr<KorvanaDocument> newDocumen
     document->notifyDocumentChanged();
     if (commandManager != nullptr)
         commandManager->commandStatusChanged();
-    if (profileFollower != nullptr)
-        profileFollower->documentReplaced();
+    if (everyday != nullptr)
+        everyday->documentReplaced();
 }
 
 void KorvanaApplication::showMainWindow()
@@ -828,16 +804,9 @@ void KorvanaApplication::commandStatusChanged()
 {
     if (commandManager != nullptr)
         commandManager->commandStatusChanged();
-    // A saved (or undone) document may let a waiting profile switch go on; looked
-    // at once the change is over.
-    if (profileFollower != nullptr && !std::exchange(profileStatePending, true))
-        juce::MessageManager::callAsync(
-            [this]
-            {
-                profileStatePending = false;
-                if (profileFollower != nullptr)
-                    profileFollower->documentStateChanged();
-            });
+    // A saved (or undone) document may let a waiting profile switch go on.
+    if (everyday != nullptr)
+        everyday->documentStateMayHaveChanged();
 }
 
 void KorvanaApplication::showClickForOptionsOnce()
@@ -908,7 +877,7 @@ void KorvanaApplication::getCommandInfo(juce::CommandID id, juce::ApplicationCom
         info.setTicked(mainWindow == nullptr || mainWindow->areHighlightsVisible());
         break;
     case CommandIds::tryWithoutController:
-        info.setTicked(demo != nullptr && demo->isRunning());
+        info.setTicked(everyday != nullptr && everyday->getDemo().isRunning());
         break;
     default:
         break;
@@ -934,7 +903,7 @@ bool KorvanaApplication::perform(const InvocationInfo& info)
             setDocument(std::make_unique<KorvanaDocument>(juce::translate("untitled"), this));
         break;
     case CommandIds::newFromTemplate:
-        newFromTemplate->show();
+        everyday->getTemplates().show();
         break;
     case CommandIds::open:
         if (document != nullptr &&
@@ -1019,8 +988,7 @@ bool KorvanaApplication::perform(const InvocationInfo& info)
         showDialog(releaseNotesDialog.get(), true);
         break;
     case CommandIds::tryWithoutController:
-        if (demo != nullptr)
-            demo->toggle();
+        everyday->getDemo().toggle();
         break;
     case CommandIds::configRepository:
     case CommandIds::tutorialVideos:

@@ -19,7 +19,6 @@ namespace korvana
 {
 
 class ApplicationPreferences;
-class DemoSession;
 class DesktopInput;
 class DesktopNotifications;
 class DialogWindowPolicy;
@@ -34,9 +33,8 @@ class KorvanaLookAndFeel;
 class LeapHandler;
 class LeapHandlerModeControl;
 class MainWindow;
-class NewFromTemplate;
+class EverydayUse;
 class PreferencesComponent;
-class ProfileFollower;
 class SysTray;
 class SystemEvents;
 class TerminationWatcher;
@@ -139,7 +137,7 @@ private:
     void createDesktopInput();
     void createHelp();
     void connectToTrackingService();
-    void createProfileFollower();
+    void createEverydayUse();
     void openFromCommandLine(const juce::StringArray& arguments, bool reportProblems);
     void refreshTitle();
     void stopGestureProcessing();
@@ -159,11 +157,8 @@ private:
     std::unique_ptr<KorvanaDialog> aboutDialog, preferencesDialog, documentSettingsDialog,
         helpDialog, releaseNotesDialog;
     PreferencesComponent* preferencesPanel = nullptr; // the content of preferencesDialog
-    std::unique_ptr<NewFromTemplate> newFromTemplate;
     std::shared_ptr<std::atomic<bool>> demoInputOpen; // the input gate's switch
-    std::unique_ptr<DemoSession> demo;
-    std::unique_ptr<ProfileFollower> profileFollower; // profiles per application
-    bool profileStatePending = false;
+    std::unique_ptr<EverydayUse> everyday; // templates, the demo, profiles per application
     std::unique_ptr<HotKeyRegistry> hotKeys;
     std::unique_ptr<TrayHost> trayHost;
     std::unique_ptr<SysTray> sysTray;

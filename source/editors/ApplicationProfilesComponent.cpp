@@ -319,10 +319,16 @@ void ApplicationProfilesComponent::chooseProfile(const juce::File& start,
                          [done](const juce::FileChooser& fc) { done(fc.getResult()); });
 }
 
+void ApplicationProfilesComponent::paint(juce::Graphics& g)
+{
+    g.fillAll(juce::Colour(PanelStyle::background));
+}
+
 void ApplicationProfilesComponent::resized()
 {
-    group.setBounds(getLocalBounds());
-    auto area = getLocalBounds().reduced(14, 0).withTrimmedTop(24).withTrimmedBottom(12);
+    const auto outer = getLocalBounds().reduced(12);
+    group.setBounds(outer);
+    auto area = outer.reduced(14, 0).withTrimmedTop(24).withTrimmedBottom(12);
     explanation.setBounds(area.removeFromTop(58));
     area.removeFromTop(4);
 

@@ -10,7 +10,7 @@
 namespace korvana
 {
 
-/** The "Application Profiles" group of the preferences: a table of rules, each a
+/** The "Application Profiles" window, opened from the preferences: a table of rules, each a
     program (a window class or an executable name, matched as typed) and the
     profile that goes with it, a profile for every other program, and a note on
     how switching works (a profile with unsaved changes stays until it is saved;
@@ -55,6 +55,7 @@ public:
     juce::TextButton& getAddButton() noexcept { return addButton; }
     juce::String getNoteText() const { return note.getText(); }
 
+    void paint(juce::Graphics&) override;
     void resized() override;
 
 private:

@@ -27,24 +27,12 @@ enum LanguageItem
 };
 
 constexpr juce::uint32 refusedHotKeyColour = 0xffff7b6b;
-
-ApplicationProfilesComponent::Services profileServices(ApplicationProfilesComponent::Services s,
-                                                       juce::PropertySet* settings)
-{
-    if (s.settings == nullptr)
-        s.settings = settings;
-    return s;
-}
-
-// The "Application Profiles" group stands to the right of the others.
-constexpr int profilesX = 680, profilesWidth = 440;
 } // namespace
 
 PreferencesComponent::PreferencesComponent(Services servicesToUse)
     : services(std::move(servicesToUse))
     , settings(*services.settings)
     , inputGroup(services.input)
-    , profilesGroup(profileServices(services.profiles, services.settings))
 {
     setName(juce::translate("Preferences"));
 
@@ -177,6 +165,9 @@ PreferencesComponent::PreferencesComponent(Services servicesToUse)
 
     PanelStyle::button(*this, okButton, "OK", this);
     okButton.setComponentID("ok");
+    PanelStyle::button(*this, applicationProfilesButton, juce::translate("Application Profiles..."),
+                       this);
+    applicationProfilesButton.setVisible(services.showApplicationProfiles != nullptr);
     addAndMakeVisible(inputGroup);
 
     // What a fresh installation has, until loadPreferences shows what is stored.
@@ -197,8 +188,7 @@ PreferencesComponent::PreferencesComponent(Services servicesToUse)
                                                            : automaticLanguage,
                                juce::sendNotificationAsync);
 
-    addAndMakeVisible(profilesGroup);
-    setSize(profilesX + profilesWidth + 16, 678 + InputPreferencesComponent::preferredHeight + 8);
+    setSize(680, 678 + InputPreferencesComponent::preferredHeight + 8);
 }
 
 PreferencesComponent::~PreferencesComponent()
@@ -242,7 +232,6 @@ juce::String PreferencesComponent::getHotKeyTooltip(int keyCode, int modifiers)
 void PreferencesComponent::loadPreferences()
 {
     inputGroup.refresh();
-    profilesGroup.load();
     for (auto* key : {"openLastFileAtStartup", "hideWindowAtStartup"})
         if (settings.containsKey(key))
             toggleFor(key).button.setToggleState(settings.getBoolValue(key),
@@ -435,6 +424,12 @@ void PreferencesComponent::buttonClicked(juce::Button* button)
         closeWindow();
         return;
     }
+    if (button == &applicationProfilesButton)
+    {
+        if (services.showApplicationProfiles)
+            services.showApplicationProfiles();
+        return;
+    }
     if (button == &launchAtLogin)
     {
         setLaunchAtLogin(launchAtLogin.getToggleState());
@@ -586,9 +581,8 @@ void PreferencesComponent::resized()
     languageNote.setBounds(320, 584, 336, 24);
 
     inputGroup.setBounds(16, 632, 648, InputPreferencesComponent::preferredHeight);
-    profilesGroup.setBounds(profilesX, 16, profilesWidth,
-                            632 + InputPreferencesComponent::preferredHeight - 16);
     okButton.setBounds(getWidth() / 2 - 36, getHeight() - 38, 72, 24);
+    applicationProfilesButton.setBounds(16, getHeight() - 38, 200, 24);
 }
 
 } // namespace korvana

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "editors/ActionSelectionCallback.h"
-#include "editors/ApplicationProfilesComponent.h"
 #include "editors/InputPreferencesComponent.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -51,13 +50,12 @@ public:
         std::function<juce::String()> getGuiLanguageName;
         /** Writes the settings file now. */
         std::function<void()> savePreferences;
+        /** Shows the rules of the profiles per application (its own window). */
+        std::function<void()> showApplicationProfiles;
         /** Where captured keys get their X keycode; null: the process's own reader. */
         NativeKeyReader* keyReader = nullptr;
         /** The input backend and hotkey path ("Input" group). */
         InputPreferencesComponent::Services input;
-        /** The profiles that follow the focused program ("Application Profiles"
-            group); its settings default to the panel's. */
-        ApplicationProfilesComponent::Services profiles;
     };
 
     explicit PreferencesComponent(Services services);
@@ -100,8 +98,6 @@ public:
 
     void paint(juce::Graphics&) override;
     void resized() override;
-
-    ApplicationProfilesComponent& getApplicationProfiles() noexcept { return profilesGroup; }
 
 private:
     struct Toggle
@@ -160,9 +156,8 @@ private:
     std::array<Choice, 6> positions;
     std::array<Choice, 7> dexterities;
     juce::ComboBox languageList;
-    juce::TextButton okButton;
+    juce::TextButton okButton, applicationProfilesButton;
     InputPreferencesComponent inputGroup;
-    ApplicationProfilesComponent profilesGroup;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(PreferencesComponent)
 };
