@@ -1,3 +1,5 @@
+#include "BridgeFrameWriter.h"
+
 #include "tracking/leap/FrameParser.h"
 #include "tracking/leap/LiveMessageReader.h"
 
@@ -23,9 +25,9 @@ std::string serviceFrameText()
 }
 } // namespace
 
-static void BM_FrameParse(benchmark::State& state)
+/** Parses one frame's text as the live source does, counting its bytes. */
+static void parseFrames(benchmark::State& state, const std::string& text)
 {
-    const std::string text = serviceFrameText();
     if (text.empty())
     {
         state.SkipWithError("wave.json not readable");
@@ -41,11 +43,27 @@ static void BM_FrameParse(benchmark::State& state)
     }
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
     state.counters["gestures"] = static_cast<double>(frame.gestures.size());
+    state.counters["pointables"] = static_cast<double>(frame.pointables.size());
+}
+
+static void BM_FrameParse(benchmark::State& state)
+{
+    parseFrames(state, serviceFrameText());
 }
 BENCHMARK(BM_FrameParse);
 
+/** The same frame as the current service's WebSocket bridge writes it: no
+    gestures, but every joint and bone basis of each finger, all in %f numbers;
+    the finger lengths are mended from the joints as the frame is read. */
+static void BM_FrameParseBridge(benchmark::State& state)
+{
+    const std::string classic = serviceFrameText();
+    parseFrames(state, classic.empty() ? classic : korvana::BridgeFrameWriter::write(classic));
+}
+BENCHMARK(BM_FrameParseBridge);
+
 /** The live source's reading of one message of each kind: a frame, a device
-    event and the version object. */
+    event, the version object and a frame of the WebSocket bridge. */
 static void BM_LiveMessageRead(benchmark::State& state)
 {
     const std::string frameText = serviceFrameText();
@@ -53,7 +71,8 @@ static void BM_LiveMessageRead(benchmark::State& state)
         frameText,
         R"({"event":{"type":"deviceEvent","state":{"attached":true,"streaming":true,)"
         R"("id":"LP22965198302","type":"Peripheral"}}})",
-        R"({"serviceVersion":"2.3.1+33747","version":6})"};
+        R"({"serviceVersion":"2.3.1+33747","version":6})",
+        frameText.empty() ? frameText : korvana::BridgeFrameWriter::write(frameText)};
     const std::string& message = messages[state.range(0)];
     if (message.empty())
     {
@@ -66,6 +85,7 @@ static void BM_LiveMessageRead(benchmark::State& state)
         benchmark::DoNotOptimize(reader.read(message, frame));
     state.SetLabel(state.range(0) == 0   ? "frame"
                    : state.range(0) == 1 ? "device event"
-                                         : "version");
+                   : state.range(0) == 2 ? "version"
+                                         : "bridge frame");
 }
-BENCHMARK(BM_LiveMessageRead)->DenseRange(0, 2);
+BENCHMARK(BM_LiveMessageRead)->DenseRange(0, 3);

@@ -179,7 +179,6 @@ void BM_FrameToInput(benchmark::State& state)
 
     Leap::LiveFrameSource::Options options;
     options.address = server.getAddress();
-    options.config = leap.getController().config();
     leap.getController().setFrameSource(std::make_unique<Leap::LiveFrameSource>(options));
 
     std::vector<double> latencies;

@@ -67,9 +67,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     std::string_view rest(reinterpret_cast<const char*>(data), size);
     CheckingSink sink;
-    // Built once (its gesture recogniser is large); every input starts a new
-    // connection and ends it, which leaves the session as it began.
-    static Leap::LiveSession session(Leap::Config{});
+    // Built once; every input starts a new connection and ends it, which leaves
+    // the session as it began.
+    static Leap::LiveSession session;
     session.setSink(&sink);
     session.beginConnection();
     while (!rest.empty())

@@ -233,7 +233,7 @@ TEST(HostileLiveMessages, DevicesAreKeptOnlyByShortIdsAndForgottenWhenTheyDetach
     {
         SCOPED_TRACE(c.what);
         SinkLog sink;
-        LiveSession session(Config{});
+        LiveSession session;
         session.setSink(&sink);
         for (const auto& message : c.messages)
             session.handleMessage(message);
@@ -246,7 +246,7 @@ TEST(HostileLiveMessages, DevicesAreKeptOnlyByShortIdsAndForgottenWhenTheyDetach
 TEST(HostileLiveMessages, FramesOutOfRangeAreDroppedAndTheReleaseFrameStaysInRange)
 {
     SinkLog sink;
-    LiveSession session(Config{});
+    LiveSession session;
     session.setSink(&sink);
     session.handleMessage(R"({"id": 1, "timestamp": 9223372036854775807, "hands": []})");
     session.handleMessage(R"({"id": 9223372036854775807, "timestamp": 10, "hands": []})");

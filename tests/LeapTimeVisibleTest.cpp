@@ -1,4 +1,5 @@
 #include "tracking/leap/FrameBuilder.h"
+#include "tracking/leap/MotionEstimator.h"
 #include "tracking/leap/Recording.h"
 #include "tracking/leap/TimeVisibleTracker.h"
 
@@ -55,6 +56,8 @@ TEST(LeapTimeVisibleTest, KeepsTrustedValuesAndFillsMissingStabilisedPositions)
     pointable->hasStabilizedPosition = true;
 
     tracker.process(frame);
+    MotionEstimator motion; // which fills in the stabilised positions
+    motion.process(frame);
     EXPECT_EQ(frame.hands[0].timeVisible, 2.5f);
     EXPECT_EQ(frame.hands[0].stabilizedPalmPosition, Vector(1, 2, 3));
     EXPECT_EQ(frame.pointables[0].stabilizedTipPosition, Vector(7, 7, 7));

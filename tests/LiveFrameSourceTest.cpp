@@ -105,7 +105,6 @@ protected:
         Leap::LiveFrameSource::Options options;
         options.address = server.getAddress();
         options.maxMessageBytes = maxMessageBytes;
-        options.config = controller.config();
         auto source = std::make_unique<Leap::LiveFrameSource>(options);
         auto& result = *source;
         controller.enableGesture(Leap::Gesture::TYPE_SWIPE);
@@ -160,7 +159,6 @@ TEST_F(LiveFrameSourceTest, PassesTheServicesGesturesThroughOrRecognisesItsOwn)
         RecordingListener seen;
         Leap::LiveFrameSource::Options options;
         options.address = service.getAddress();
-        options.config = leap.config();
         leap.enableGesture(Leap::Gesture::TYPE_SWIPE);
         leap.enableGesture(Leap::Gesture::TYPE_KEY_TAP);
         leap.addListener(seen);

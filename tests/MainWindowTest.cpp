@@ -54,6 +54,8 @@ protected:
             return f.getFileName() == acceptedName;
         };
         options.openDocument = options.content.openDocument;
+        if (withStatus)
+            options.content.trackingStatus = [this] { return status; };
         options.setHighlightsVisible = [this](bool v) { highlights = v; };
         options.areHighlightsVisible = [this] { return highlights; };
         return std::make_unique<MainWindow>(document, std::move(options));
@@ -66,7 +68,22 @@ protected:
     juce::StringArray offered;
     juce::String acceptedName;
     bool highlights = false;
+    bool withStatus = false;
+    TrackingStatusText status;
 };
+
+/** Runs the message loop until the condition holds; false after the timeout. */
+bool dispatchUntil(const std::function<bool()>& condition, int timeoutMs = 5000)
+{
+    const auto end = juce::Time::getMillisecondCounter() + juce::uint32(timeoutMs);
+    while (!condition())
+    {
+        if (juce::Time::getMillisecondCounter() > end)
+            return false;
+        juce::MessageManager::getInstance()->runDispatchLoopUntil(20);
+    }
+    return true;
+}
 } // namespace
 
 TEST_F(MainWindowTest, OpensCentredAtTheEditorSizeAndRemembersItsBounds)
@@ -131,7 +148,9 @@ TEST_F(MainWindowTest, TheEditorScalesToTheWindowAndScrollsOnlyWhenTooSmall)
         const auto area = stage.getEditorArea();
         EXPECT_TRUE(stage.getLocalBounds().expanded(1).contains(area)) << area.toString();
         if (!c.scrolls)
+        {
             EXPECT_NEAR(area.getCentreX(), c.width / 2, 1);
+        }
     }
     EXPECT_EQ(whole, content->getEditor()->getLocalBounds());
 }
@@ -166,6 +185,46 @@ TEST_F(MainWindowTest, BannerFollowsTheControllerState)
 
     window->controllerStateChanged(true);
     EXPECT_TRUE(test::pumpUntil([&] { return !content->isBannerVisible(); }));
+}
+
+TEST_F(MainWindowTest, BannerSaysWhatKeepsFramesAwayAndTheCornerWhoseGesturesAreInUse)
+{
+    withStatus = true;
+    auto window = makeWindow();
+    window->setVisible(true); // a hidden window does not follow the status
+    auto* content = window->getMainComponent();
+    const auto plainRequest = content->getBannerText();
+    EXPECT_TRUE(plainRequest.contains("connect your Leap Motion Controller"));
+
+    // Connected to a classic service that sends no frames: the banner shows although
+    // the controller counts as connected, and says what to do.
+    window->controllerStateChanged(true);
+    Leap::LiveStatus live;
+    live.state = Leap::LiveStatus::State::noFrames;
+    live.dialect = Leap::ServiceDialect::classic;
+    live.address = "ws://127.0.0.1:6437/v6.json";
+    status = TrackingStatusText::describe(live, Leap::GestureOrigin::unknown);
+    EXPECT_TRUE(dispatchUntil([&] { return content->isBannerVisible(); }));
+    EXPECT_TRUE(content->getBannerText().contains("Allow Background Apps"));
+    EXPECT_FALSE(content->getSourceLabel().isVisible());
+
+    // Frames flow from the bridge: no banner; the corner names the bridge and the
+    // built-in recognition.
+    live.state = Leap::LiveStatus::State::streaming;
+    live.dialect = Leap::ServiceDialect::bridge;
+    status = TrackingStatusText::describe(live, Leap::GestureOrigin::builtIn);
+    EXPECT_TRUE(dispatchUntil([&] { return !content->isBannerVisible(); }));
+    EXPECT_TRUE(content->getSourceLabel().isVisible());
+    EXPECT_EQ(content->getSourceLabel().getText(),
+              "WebSocket bridge: built-in gesture recognition");
+
+    // Disconnected while nothing has been tried: the plain request again.
+    window->controllerStateChanged(false);
+    live = {};
+    status = TrackingStatusText::describe(live, Leap::GestureOrigin::unknown);
+    EXPECT_TRUE(dispatchUntil([&] { return content->isBannerVisible(); }));
+    EXPECT_EQ(content->getBannerText(), plainRequest);
+    EXPECT_FALSE(content->getSourceLabel().isVisible());
 }
 
 TEST_F(MainWindowTest, BackgroundPictureComesFromTheDocument)

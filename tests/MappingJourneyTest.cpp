@@ -426,6 +426,7 @@ TEST_P(WindowScreenshotJourney, MainWindowPopupAndPanels)
     // A controller is connected (the red banner goes), no hand above it yet.
     service.send(LoopbackTrackingServer::versionMessage());
     service.send(LoopbackTrackingServer::deviceEvent(true, true));
+    service.sendFrames(noHands(120), true);
     const auto bounds = test::windowBounds(window);
     EXPECT_TRUE(test::waitUntil([&] { return !bannerShows(window); }, 10000));
     juce::Thread::sleep(300); // the whole banner's area repainted

@@ -97,6 +97,12 @@ TEST_F(PreferencesComponentTest, EveryChangeIsStoredAndReachesItsTarget)
         { test::release(child<juce::Slider>(p, id), value); };
     };
     auto options = [this] { return leap.getOptions(); };
+    auto choose = [](const char* id, int itemId)
+    {
+        return [id, itemId](PreferencesComponent& p)
+        { child<juce::ComboBox>(p, id).setSelectedId(itemId, juce::sendNotificationSync); };
+    };
+    auto recognition = [this] { return leap.getController().getGestureRecognition(); };
 
     const Case cases[] = {
         {"stabilizeMovements", clickOn("stabilizeMovements"), "stabilizeMovements", true,
@@ -131,6 +137,12 @@ TEST_F(PreferencesComponentTest, EveryChangeIsStoredAndReachesItsTarget)
          1.2, [&] { return leap.getMinimalGestureInterval(2) == 1200000; }},
         {"hudTransparency", slide("hudTransparency", 30), "hudTransparency", 0.7,
          [&] { return std::abs(events.getHudOptions().transparency - 0.7f) < 1e-6f; }},
+        {"gestureRecognition built-in", choose("gestureRecognition", 3), "gestureRecognition", 2,
+         [&] { return recognition() == Leap::GestureRecognition::builtIn; }},
+        {"gestureRecognition the service's", choose("gestureRecognition", 2), "gestureRecognition",
+         1, [&] { return recognition() == Leap::GestureRecognition::service; }},
+        {"gestureRecognition automatic", choose("gestureRecognition", 1), "gestureRecognition", 0,
+         [&] { return recognition() == Leap::GestureRecognition::automatic; }},
     };
     for (const auto& c : cases)
     {
@@ -161,6 +173,7 @@ TEST_F(PreferencesComponentTest, LoadingShowsAndAppliesWhatIsStored)
     settings.setValue("hudCompact", true);
     settings.setValue("hudTransparency", 0.25);
     settings.setValue("hudPosition", 4);
+    settings.setValue("gestureRecognition", 2);
     loginItem = true;
     panel->loadPreferences();
     test::deliverMessages();
@@ -189,11 +202,17 @@ TEST_F(PreferencesComponentTest, LoadingShowsAndAppliesWhatIsStored)
     EXPECT_TRUE(hud.compact);
     EXPECT_FLOAT_EQ(hud.transparency, 0.25f);
     EXPECT_EQ(hud.position, 4);
+    EXPECT_EQ(control<juce::ComboBox>("gestureRecognition").getSelectedId(), 3);
+    EXPECT_EQ(leap.getController().getGestureRecognition(), Leap::GestureRecognition::builtIn);
 
-    // Values outside the choices switch no button on.
+    // Values outside the choices switch no button on; an unknown recognition is
+    // the automatic one.
     settings.setValue("dexterityDetection", 9);
     settings.setValue("hudPosition", -1);
+    settings.setValue("gestureRecognition", 7);
     panel->loadPreferences();
+    EXPECT_EQ(control<juce::ComboBox>("gestureRecognition").getSelectedId(), 1);
+    EXPECT_EQ(leap.getController().getGestureRecognition(), Leap::GestureRecognition::automatic);
     for (int value = 1; value <= 7; ++value)
         EXPECT_FALSE(control("dexterityDetection" + juce::String(value)).getToggleState());
     for (int value = 0; value <= 5; ++value)
@@ -299,7 +318,7 @@ TEST_F(PreferencesComponentTest, OkSavesAndHidesTheDialog)
     services.savePreferences = [this] { ++saves; };
     KorvanaDialog dialog(new PreferencesComponent(std::move(services)), nullptr, 0, 0, 0);
     EXPECT_EQ(dialog.getWidth(), 680);
-    EXPECT_EQ(dialog.getHeight(), 854); // with the Input group
+    EXPECT_EQ(dialog.getHeight(), 881); // with the Input group
     dialog.setVisible(true);
     click(child<juce::Button>(*dialog.getContentComponent(), "ok"));
     EXPECT_EQ(saves, 1);

@@ -62,6 +62,22 @@ protected:
                                                      "/grab.json");
     }
 
+    /** What a service sends while no hand is in view: frames without hands, about
+        a hundred a second, for the seconds given. */
+    static std::vector<LoopbackTrackingServer::RecordedFrame> noHands(int seconds)
+    {
+        std::vector<LoopbackTrackingServer::RecordedFrame> frames;
+        for (std::int64_t i = 0; i < std::int64_t(seconds) * 100; ++i)
+        {
+            const auto timestamp = 1000000 + i * 10000;
+            frames.push_back({R"({"id":)" + std::to_string(i + 1) + R"(,"timestamp":)" +
+                                  std::to_string(timestamp) +
+                                  R"(,"hands":[],"pointables":[],"gestures":[]})",
+                              timestamp});
+        }
+        return frames;
+    }
+
     /** Moves the pointer to the screen point and clicks there. */
     static void clickAt(juce::Point<int> point)
     {

@@ -98,6 +98,13 @@ TEST_F(ReplayToolTest, RefusesBadOptionsAndFilesWithAClearErrorAndExitCode)
         {{}, 2, "no recording given"},
         {{"--bogus", grab}, 2, "unknown option --bogus"},
         {{grab, grab}, 2, "more than one recording"},
+        {{grab, "--dialect", "modern"}, 2, "--dialect is classic or bridge"},
+        {{grab, "--dialect", "bridge"}, 2, "--dialect applies to --serve and --score only"},
+        {{grab, "--score", "--dialect", "classic"}, 2, "give --dialect bridge"},
+        {{grab, "--serve", "--dialect", "bridge", "--ignore-recorded-gestures"}, 2, "no need"},
+        {{recordingsDir + "/pinch-57fps.json", "--score", "--dialect", "bridge"},
+         1,
+         "in the packed layout"},
         {{grab, "--live"}, 2, "either a recording or --live"},
         {{grab, "--print"}, 2, "--print needs a value"},
         {{grab, "--print", "frames"}, 2, "--print takes"},
@@ -312,7 +319,7 @@ public:
 
     std::atomic<bool> stop{false};
     std::ostringstream out, err;
-    int exitCode = -1;
+    std::atomic<int> exitCode{-1};
 
 private:
     std::thread thread;
@@ -323,7 +330,7 @@ class Client
 {
 public:
     /** Connects, trying again for a while until the server listens. */
-    explicit Client(int port)
+    explicit Client(int port, const std::string& path = "/v6.json")
     {
         namespace net = boost::asio;
         const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
@@ -337,7 +344,7 @@ public:
                            e);
             if (!e)
             {
-                ws.handshake("127.0.0.1", "/v6.json", e);
+                ws.handshake("127.0.0.1", path, e);
                 connected = !e;
                 return;
             }
@@ -361,6 +368,13 @@ public:
         ioc.restart();
         ioc.run();
         return message;
+    }
+
+    bool send(const std::string& message)
+    {
+        boost::system::error_code e;
+        ws.write(boost::asio::buffer(message), e);
+        return !e;
     }
 
     bool connected = false;
@@ -452,6 +466,94 @@ TEST(ReplayToolServeTest, APortInUseIsAClearError)
     EXPECT_NE(run.err.find("cannot listen on 127.0.0.1:" + std::to_string(busy.getPort())),
               std::string::npos)
         << run.err;
+}
+
+TEST(ReplayToolServeTest, ServesAsTheBridgeWithItsOpeningFieldsPathAndMessageLimit)
+{
+    const int port = freePort();
+    Serving serving(
+        {recordingsDir + "/wave.json", "--serve", std::to_string(port), "--dialect", "bridge"});
+    {
+        // Any path but the bridge's own: upgraded, then dropped without a word.
+        Client wrong(port, "/v5.json");
+        ASSERT_TRUE(wrong.connected);
+        EXPECT_TRUE(wrong.read().empty());
+    }
+    {
+        Client c(port);
+        ASSERT_TRUE(c.connected);
+        EXPECT_EQ(c.read(), R"({"version":6})");
+        EXPECT_TRUE(c.send(R"({"focused":true})"));
+        EXPECT_TRUE(c.send(R"({"enableGestures":true})")); // ignored
+        for (int i = 0; i < 20; ++i)
+        {
+            const auto frame = c.read();
+            ASSERT_FALSE(frame.empty()) << i;
+            EXPECT_EQ(frame.find("\"gestures\""), std::string::npos);
+            EXPECT_NE(frame.find("\"devices\": []"), std::string::npos);
+            EXPECT_NE(frame.find("\"btipPosition\": ["), std::string::npos);
+        }
+        // A message of 32 bytes would bring the bridge down: the tool says so and ends.
+        EXPECT_TRUE(c.send(R"({"background":true,"focused":10})"));
+    }
+    for (int i = 0; i < 500 && serving.exitCode == -1; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(serving.finish(), 3);
+    EXPECT_NE(serving.err.str().find("a client sent a message of 32 bytes"), std::string::npos)
+        << serving.err.str();
+    EXPECT_NE(serving.err.str().find("as the WebSocket bridge"), std::string::npos);
+}
+
+TEST(ReplayToolServeTest, TheClassicServiceSendsGesturesOnlyOnceAskedFor)
+{
+    const int port = freePort();
+    Serving serving({recordingsDir + "/wave.json", "--serve", std::to_string(port)});
+    Client c(port);
+    ASSERT_TRUE(c.connected);
+    c.read();
+    c.read();
+    const auto gestureCount = [](const std::string& frame)
+    { return juce::JSON::parse(juce::String(frame))["gestures"].size(); };
+    for (int i = 0; i < 10; ++i)
+    {
+        const auto frame = c.read();
+        ASSERT_FALSE(frame.empty());
+        EXPECT_EQ(gestureCount(frame), 0) << i;
+        EXPECT_NE(frame.find("\"gestures\":[]"), std::string::npos);
+    }
+    ASSERT_TRUE(c.send(R"({"enableGestures":true})"));
+    int withGestures = 0;
+    for (int i = 10; i < 111; ++i)
+        withGestures += gestureCount(c.read()) > 0 ? 1 : 0;
+    EXPECT_GT(withGestures, 10);
+    EXPECT_EQ(serving.finish(), 0);
+}
+
+TEST_F(ReplayToolTest, ScoresTheBridgeAgainstTheClassicServiceOnOneRecordingOrMany)
+{
+    const auto one = replay(
+        {recordingsDir + "/wave.json", "--score", "--dialect", "bridge", "--print", "score"});
+    ASSERT_EQ(one.exitCode, 0) << one.err;
+    const auto lines = one.lines();
+    ASSERT_EQ(lines.size(), 1u) << one.out;
+    const auto score = juce::JSON::parse(juce::String(lines[0]));
+    const auto swipes = score["swipes"];
+    EXPECT_GT(int(swipes["classic"]), 0);
+    EXPECT_EQ(int(swipes["matched"]) + int(swipes["missed"]), int(swipes["classic"]));
+    EXPECT_LE(int(swipes["extra"]), int(swipes["bridge"]));
+
+    // Several: one table, with the recordings that cannot be compared left out.
+    const auto many =
+        replay({"--score", "--dialect", "bridge", recordingsDir + "/wave.json",
+                recordingsDir + "/pinch-57fps.json", recordingsDir + "/confidence-demo.json"});
+    ASSERT_EQ(many.exitCode, 0) << many.err;
+    EXPECT_EQ(many.linesWith("| wave.json |").size(), 1u) << many.out;
+    EXPECT_EQ(many.linesWith("| confidence-demo.json |").size(), 1u) << many.out;
+    EXPECT_TRUE(many.linesWith("pinch-57fps.json").empty()) << many.out;
+    EXPECT_EQ(many.linesWith("| **all** |").size(), 1u) << many.out;
+    EXPECT_NE(many.err.find("skipped: " + recordingsDir + "/pinch-57fps.json is in the packed"),
+              std::string::npos)
+        << many.err;
 }
 
 } // namespace korvana

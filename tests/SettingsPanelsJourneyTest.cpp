@@ -78,14 +78,14 @@ TEST_F(SettingsPanelsJourneyTest, StoredHotKeyWorksFromStartAndPreferencesOpenFr
     ASSERT_NE(preferences, 0u) << app.visibleWindowNames().joinIntoString(", ");
     const auto panel = test::windowBounds(preferences);
     EXPECT_EQ(panel.getWidth(), 680);
-    EXPECT_EQ(panel.getHeight(), 854); // with the Input group
+    EXPECT_EQ(panel.getHeight(), 881); // with the Input group
     juce::Thread::sleep(300);
     test::saveScreenshot("preferences-window", panel);
 
     // The stored hand-assignment rule shows: "Right side is left hand, left side is
     // right hand" is on, the default "Left side is left hand, ..." is not.
-    EXPECT_TRUE(isTicked(panel, {26, 494, 200, 40}));
-    EXPECT_FALSE(isTicked(panel, {26, 453, 200, 40}));
+    EXPECT_TRUE(isTicked(panel, {26, 494 + 27, 200, 40}));
+    EXPECT_FALSE(isTicked(panel, {26, 453 + 27, 200, 40}));
 
     test::pressKeys(preferences, "Escape");
     EXPECT_TRUE(test::waitUntil([&] { return app.visibleWindowNames().size() == 1; }, 5000))
@@ -129,7 +129,7 @@ TEST_F(SettingsPanelsJourneyTest, AHotKeyChosenInThePreferencesWorksAtOnce)
         test::waitUntil([&] { return test::windowName(window) == "Korvana - untitled"; }, 5000));
 
     // "ok" saves the settings: the hotkey is in the file.
-    clickAt(panel.getPosition() + juce::Point<int>(340, 828));
+    clickAt(panel.getPosition() + juce::Point<int>(340, 828 + 27));
     EXPECT_TRUE(test::waitUntil([&] { return app.visibleWindowNames().size() == 1; }, 5000));
     EXPECT_TRUE(test::waitUntil(
         [&] { return home.readSettings()["hotKeyToggleActionsActive"].endsWith(" 6"); }, 5000))

@@ -27,6 +27,7 @@
 #include "app/SysTray.h"
 #include "app/SysTrayHost.h"
 #include "app/TerminationWatcher.h"
+#include "app/TrackingStatusText.h"
 #include "app/WindowIdentity.h"
 #include "document/KorvanaDocument.h"
 #include "editors/AboutComponent.h"
@@ -164,6 +165,13 @@ void KorvanaApplication::initialise(const juce::String&)
     windowOptions.menuNames = menuNames;
     windowOptions.content.bannerFont = getInterfaceFont(20.0f);
     windowOptions.content.openDocument = [this](const juce::File& f) { return openDocument(f); };
+    windowOptions.content.trackingStatus = [this]
+    {
+        return TrackingStatusText::describe(liveStatus ? liveStatus() : Leap::LiveStatus{},
+                                            leapHandler != nullptr
+                                                ? leapHandler->getController().gestureOrigin()
+                                                : Leap::GestureOrigin::unknown);
+    };
     windowOptions.openDocument = windowOptions.content.openDocument;
     mainWindow = std::make_unique<MainWindow>(*document, std::move(windowOptions));
     mappingEditor->setMainWindow(mainWindow.get());
@@ -318,8 +326,9 @@ void KorvanaApplication::connectToTrackingService()
     auto& controller = leapHandler->getController();
     Leap::LiveFrameSource::Options options;
     options.address = address.toStdString();
-    options.config = controller.config();
-    controller.setFrameSource(std::make_unique<Leap::LiveFrameSource>(options));
+    auto source = std::make_unique<Leap::LiveFrameSource>(options);
+    liveStatus = source->statusReader();
+    controller.setFrameSource(std::move(source));
 }
 
 void KorvanaApplication::loadTranslation()

@@ -9,10 +9,12 @@
 #include "gestures/GestureHandler.h"
 #include "gestures/GestureQueue.h"
 #include "tracking/ControllerStateListener.h"
+#include "tracking/leap/LiveStatus.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 
 namespace korvana
@@ -151,6 +153,8 @@ private:
     GestureQueue gestureQueue;
     GestureHandler gestureHandler{gestureQueue};
     std::unique_ptr<LeapHandler> leapHandler;
+    /** How the connection to the tracking service stands, for the main window. */
+    std::function<Leap::LiveStatus()> liveStatus;
     std::unique_ptr<LeapHandlerModeControl> modeControl;
     std::unique_ptr<MainWindow> mainWindow;
     std::unique_ptr<KorvanaDocument> document;

@@ -23,12 +23,17 @@ public:
 constexpr int editorWidth = 1280;
 constexpr int editorHeight = 720;
 constexpr int bannerHeight = 26;
+
+const char* const connectRequest = NEEDS_TRANS(
+    "Please connect your Leap Motion Controller and make sure the Leap Motion software is "
+    "running.");
 } // namespace
 
 MainComponent::MainComponent(KorvanaDocument& doc, Options options)
     : document(&doc)
     , editorListener(options.editorListener)
     , openDocument(std::move(options.openDocument))
+    , trackingStatus(std::move(options.trackingStatus))
 {
     auto editor = std::move(options.editor);
     if (editor == nullptr)
@@ -59,10 +64,18 @@ MainComponent::MainComponent(KorvanaDocument& doc, Options options)
     disconnectedLabel.setColour(juce::Label::textColourId, juce::Colour(237, 237, 237));
     disconnectedLabel.setJustificationType(juce::Justification::centred);
     disconnectedLabel.setMinimumHorizontalScale(0.6f);
-    disconnectedLabel.setText(
-        juce::translate("Please connect your Leap Motion Controller and make sure the Leap "
-                        "Motion software is running."),
-        juce::dontSendNotification);
+    disconnectedLabel.setText(juce::translate(connectRequest), juce::dontSendNotification);
+
+    // Small and grey in the corner above the editor's right column, on the editor's
+    // own black.
+    addChildComponent(sourceLabel);
+    sourceLabel.setComponentID("trackingSource");
+    sourceLabel.setFont(juce::Font(options.bannerFont).withHeight(14.0f));
+    sourceLabel.setColour(juce::Label::backgroundColourId, juce::Colours::black);
+    sourceLabel.setColour(juce::Label::textColourId, juce::Colour(160, 160, 160));
+    sourceLabel.setJustificationType(juce::Justification::centredRight);
+    if (trackingStatus)
+        startTimer(statusIntervalMs);
 
     doc.addDocumentListener(this);
     stage->getEditor().setWantsKeyboardFocus(true);
@@ -91,6 +104,7 @@ void MainComponent::resized()
     if (disconnectedLabel.getParentComponent() == this && disconnectedLabel.isVisible())
         disconnectedLabel.setBounds(0, 0, getWidth(), bannerHeight);
     viewport.setBounds(getLocalBounds());
+    sourceLabel.setBounds(getWidth() - 430, 2, 420, 18);
     stage->fitInto(getWidth(), getHeight());
 }
 
@@ -120,22 +134,52 @@ void MainComponent::documentChanged(KorvanaDocument* doc)
 
 void MainComponent::documentClosing(KorvanaDocument*) {}
 
-void MainComponent::controllerStateChanged(bool connected)
+void MainComponent::controllerStateChanged(bool isConnected)
 {
-    postMessage(new MainComponentMessage(connected ? 1 : 0));
+    postMessage(new MainComponentMessage(isConnected ? 1 : 0));
 }
 
 void MainComponent::handleMessage(const juce::Message& message)
 {
     if (auto* state = dynamic_cast<const MainComponentMessage*>(&message))
     {
-        disconnectedLabel.setVisible(state->parameter == 0);
-        disconnectedLabel.toFront(false);
-        resized();
-        if (auto* holder = disconnectedLabel.getParentComponent();
-            holder != nullptr && holder != this)
-            holder->resized();
+        connected = state->parameter != 0;
+        stateKnown = true;
+        updateStatus();
     }
+}
+
+void MainComponent::timerCallback()
+{
+    // A hidden window has nothing to show; it catches up when it is shown again.
+    if (isShowing())
+        updateStatus();
+}
+
+void MainComponent::updateStatus()
+{
+    const auto status = trackingStatus ? trackingStatus() : TrackingStatusText{};
+    const auto text = status.problem ? status.banner : juce::translate(connectRequest);
+    if (disconnectedLabel.getText() != text)
+        disconnectedLabel.setText(text, juce::dontSendNotification);
+    if (disconnectedLabel.getTooltip() != status.details)
+        disconnectedLabel.setTooltip(status.details);
+    if (sourceLabel.getText() != status.source)
+        sourceLabel.setText(status.source, juce::dontSendNotification);
+
+    // Only what changes is touched: this runs twice a second.
+    // Nothing shows before the first report of the controller state.
+    const bool showBanner = stateKnown && (!connected || status.problem);
+    const bool showSource = connected && !status.problem && status.source.isNotEmpty();
+    if (showBanner == disconnectedLabel.isVisible() && showSource == sourceLabel.isVisible())
+        return;
+    disconnectedLabel.setVisible(showBanner);
+    sourceLabel.setVisible(showSource);
+    if (showBanner)
+        disconnectedLabel.toFront(false);
+    resized();
+    if (auto* holder = disconnectedLabel.getParentComponent(); holder != nullptr && holder != this)
+        holder->resized();
 }
 
 bool MainComponent::isInterestedInFileDrag(const juce::StringArray& files)

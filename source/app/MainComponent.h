@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/TrackingStatusText.h"
 #include "document/DocumentListener.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -15,11 +16,15 @@ class KorvanaDocument;
 /** The content of the main window: the editor on a stage that scales it to the
     window (inside a viewport that scrolls only when the window is too small for
     it), the document's background picture behind it, and a red banner while no
-    controller is connected: where the window puts it (beside the menus), or across
-    the top. Documents dropped on it are offered to the application. */
+    controller is connected or frames do not come (saying why, when the tracking
+    status knows): where the window puts it (beside the menus), or across the top.
+    While frames flow, a small line in the top right corner names the service and
+    whose gestures are in use. Documents dropped on it are offered to the
+    application. */
 class MainComponent : public juce::Component,
                       public DocumentListener,
                       private juce::MessageListener,
+                      private juce::Timer,
                       public juce::FileDragAndDropTarget
 {
 public:
@@ -36,7 +41,13 @@ public:
         /** Offers a dropped file to the application; true once one was accepted. */
         std::function<bool(const juce::File&)> openDocument;
         juce::Font bannerFont{20.0f};
+        /** What to say about the tracking service, asked twice a second on the
+            message thread; none: the banner only follows the controller state. */
+        std::function<TrackingStatusText()> trackingStatus;
     };
+
+    /** How often the tracking status is asked for. */
+    static constexpr int statusIntervalMs = 500;
 
     MainComponent(KorvanaDocument& document, Options options);
     ~MainComponent() override;
@@ -50,8 +61,11 @@ public:
     void documentClosing(KorvanaDocument* document) override;
 
     /** Any thread: the banner follows on the message thread. */
-    void controllerStateChanged(bool connected);
+    void controllerStateChanged(bool isConnected);
     bool isBannerVisible() const { return disconnectedLabel.isVisible(); }
+    juce::String getBannerText() const { return disconnectedLabel.getText(); }
+    /** The line naming the service and the gesture source; hidden while none. */
+    const juce::Label& getSourceLabel() const noexcept { return sourceLabel; }
     /** The banner, for a window that gives it a place of its own; this component
         still shows and hides it. */
     juce::Label& getBanner() noexcept { return disconnectedLabel; }
@@ -70,12 +84,20 @@ public:
 
 private:
     void handleMessage(const juce::Message& message) override;
+    void timerCallback() override;
+    /** Shows what the controller state and the tracking status say. */
+    void updateStatus();
 
     KorvanaDocument* document;
     DocumentListener* editorListener;
     std::function<bool(const juce::File&)> openDocument;
 
+    std::function<TrackingStatusText()> trackingStatus;
+    bool connected = false;
+    bool stateKnown = false;
+
     juce::Label disconnectedLabel;
+    juce::Label sourceLabel;
     juce::Viewport viewport;
     EditorStage* stage = nullptr; // viewed by the viewport
     juce::Image backgroundImage;

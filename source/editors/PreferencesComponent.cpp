@@ -98,6 +98,22 @@ PreferencesComponent::PreferencesComponent(Services servicesToUse)
         onTrackers(&LeapHandler::setStabilizationRequiresFingers);
     toggleFor("hudCompact").apply = onExecutor(&SystemEvents::setHudCompact);
 
+    // Whose swipes, circles and taps: stored as 0 automatic, 1 the service's, 2
+    // built-in; the list's ids are one more.
+    PanelStyle::label(*this, recognitionLabel, "Recognition:");
+    recognitionList.addItem(juce::translate("Automatic"), 1);
+    recognitionList.addItem(juce::translate("The service's"), 2);
+    recognitionList.addItem(juce::translate("Built-in"), 3);
+    recognitionList.setEditableText(false);
+    recognitionList.setComponentID("gestureRecognition");
+    recognitionList.setTooltip(
+        juce::translate("Whose swipes, circles and taps to use. Automatic: the tracking "
+                        "service's own where it sends them (the classic service), otherwise "
+                        "the built-in recognition (the WebSocket bridge sends none)."));
+    recognitionList.setSelectedId(1, juce::dontSendNotification);
+    recognitionList.addListener(this);
+    addAndMakeVisible(recognitionList);
+
     PanelStyle::label(*this, robustnessLabel, "Robustness:");
     PanelStyle::barSlider(*this, opennessSlider, 1.0, 40.0, 1.0, 10.0, this);
     opennessSlider.setComponentID("opennessDetection");
@@ -188,7 +204,7 @@ PreferencesComponent::PreferencesComponent(Services servicesToUse)
                                                            : automaticLanguage,
                                juce::sendNotificationAsync);
 
-    setSize(680, 678 + InputPreferencesComponent::preferredHeight + 8);
+    setSize(680, 678 + 27 + InputPreferencesComponent::preferredHeight + 8);
 }
 
 PreferencesComponent::~PreferencesComponent()
@@ -252,6 +268,11 @@ void PreferencesComponent::loadPreferences()
     for (auto* key : {"stabilizeMovements", "showNotificationHud", "playAudioNotifications",
                       "stabilizeTriggerMode", "stabilizationRequiresFingers"})
         loadToggle(toggleFor(key));
+
+    int recognition = settings.getIntValue("gestureRecognition", 0);
+    recognition = recognition >= 0 && recognition <= 2 ? recognition : 0;
+    recognitionList.setSelectedId(recognition + 1, juce::dontSendNotification);
+    applyGestureRecognition(recognition);
 
     const int openness = settings.getIntValue("opennessDetection", 10);
     opennessSlider.setValue(openness, juce::dontSendNotification);
@@ -405,6 +426,12 @@ void PreferencesComponent::applyHudTransparency(double opacity)
         events->setHudTransparency(float(opacity));
 }
 
+void PreferencesComponent::applyGestureRecognition(int choice)
+{
+    if (auto* leap = getLeapHandler())
+        leap->setGestureRecognition(choice);
+}
+
 void PreferencesComponent::setLaunchAtLogin(bool on)
 {
     if (services.setLoginItem)
@@ -497,6 +524,15 @@ void PreferencesComponent::sliderValueChanged(juce::Slider* slider)
 
 void PreferencesComponent::comboBoxChanged(juce::ComboBox* box)
 {
+    if (box == &recognitionList)
+    {
+        const int choice = recognitionList.getSelectedId() - 1;
+        if (choice < 0)
+            return;
+        settings.setValue("gestureRecognition", choice);
+        applyGestureRecognition(choice);
+        return;
+    }
     if (box != &languageList)
         return;
     // The stored choice is the language's own name, whatever the list shows it as.
@@ -540,7 +576,10 @@ void PreferencesComponent::resized()
     robustnessLabel.setBounds(28, 164, 88, 24);
     opennessSlider.setBounds(124, 164, 194, 24);
 
-    gesturesGroup.setBounds(16, 218, 318, 199);
+    // The gestures group is one row taller than the rest of its line: whose
+    // gestures to use goes below its toggles, and what follows moves down.
+    constexpr int extra = 27;
+    gesturesGroup.setBounds(16, 218, 318, 199 + extra);
     intervalLabel.setBounds(28, 239, 120, 24);
     intervalSlider.setBounds(152, 239, 166, 24);
     toggleFor("stabilizeMovements").button.setBounds(29, 272, 280, 24);
@@ -548,6 +587,8 @@ void PreferencesComponent::resized()
     toggleFor("playAudioNotifications").button.setBounds(29, 326, 280, 24);
     toggleFor("stabilizeTriggerMode").button.setBounds(29, 353, 291, 24);
     toggleFor("stabilizationRequiresFingers").button.setBounds(29, 380, 291, 24);
+    recognitionLabel.setBounds(28, 409, 120, 24);
+    recognitionList.setBounds(152, 409, 166, 24);
 
     hotKeysGroup.setBounds(346, 16, 318, 220);
     for (size_t i = 0; i < hotKeyButtons.size(); ++i)
@@ -568,19 +609,19 @@ void PreferencesComponent::resized()
     for (size_t i = 0; i < positions.size(); ++i)
         positions[i].button.setBounds(positionBounds[i]);
 
-    dexterityGroup.setBounds(16, 431, 648, 122);
+    dexterityGroup.setBounds(16, 431 + extra, 648, 122);
     const juce::Rectangle<int> dexterityBounds[] = {
         {234, 453, 200, 24}, {26, 453, 200, 40},  {442, 453, 216, 40}, {442, 495, 216, 40},
         {26, 494, 200, 40},  {234, 481, 200, 24}, {234, 513, 200, 24}};
     for (size_t i = 0; i < dexterities.size(); ++i)
-        dexterities[i].button.setBounds(dexterityBounds[i]);
+        dexterities[i].button.setBounds(dexterityBounds[i].translated(0, extra));
 
-    languageGroup.setBounds(16, 560, 648, 64);
-    languageLabel.setBounds(32, 584, 112, 24);
-    languageList.setBounds(152, 584, 160, 24);
-    languageNote.setBounds(320, 584, 336, 24);
+    languageGroup.setBounds(16, 560 + extra, 648, 64);
+    languageLabel.setBounds(32, 584 + extra, 112, 24);
+    languageList.setBounds(152, 584 + extra, 160, 24);
+    languageNote.setBounds(320, 584 + extra, 336, 24);
 
-    inputGroup.setBounds(16, 632, 648, InputPreferencesComponent::preferredHeight);
+    inputGroup.setBounds(16, 632 + extra, 648, InputPreferencesComponent::preferredHeight);
     okButton.setBounds(getWidth() / 2 - 36, getHeight() - 38, 72, 24);
     applicationProfilesButton.setBounds(16, getHeight() - 38, 200, 24);
 }

@@ -133,6 +133,7 @@ private:
     void applyMinimalInterval(double seconds);
     void applyOpenness(int frames);
     void applyHudTransparency(double opacity);
+    void applyGestureRecognition(int choice);
     void setLaunchAtLogin(bool on);
     void hideHotKeyPopup();
     void closeWindow();
@@ -156,6 +157,8 @@ private:
     std::array<Choice, 6> positions;
     std::array<Choice, 7> dexterities;
     juce::ComboBox languageList;
+    juce::Label recognitionLabel;
+    juce::ComboBox recognitionList;
     juce::TextButton okButton, applicationProfilesButton;
     InputPreferencesComponent inputGroup;
 

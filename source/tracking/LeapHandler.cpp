@@ -287,6 +287,11 @@ void LeapHandler::setStabilizeMovements(bool shouldStabilize)
     options.stabilizeMovements = shouldStabilize;
 }
 
+void LeapHandler::setGestureRecognition(int choice)
+{
+    controller.setGestureRecognition(Leap::gestureRecognitionFrom(choice));
+}
+
 //==============================================================================
 HandTracker* LeapHandler::trackerFor(int hand) noexcept
 {

@@ -64,6 +64,10 @@ public:
     void setStabilizeTriggerMode(bool shouldStabilize);
     void setPlayAudioNotifications(bool shouldPlay);
     void setStabilizeMovements(bool shouldStabilize);
+    /** Preference gestureRecognition: 0 automatic (the service's gestures where it
+        sends them, else the built-in recognition's), 1 always the service's, 2
+        always the built-in recognition's; any other value counts as 0. */
+    void setGestureRecognition(int choice);
 
     // Per hand (1 left, 2 right; other values do nothing)
     void toggleMode(int hand);

@@ -7,6 +7,7 @@
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <boost/beast/core.hpp>
+#include <boost/beast/http.hpp>
 #include <boost/beast/websocket.hpp>
 #include <juce_core/juce_core.h>
 #include <simdjson.h>
@@ -80,9 +81,14 @@ LoopbackTrackingServer::loadRecording(const std::string& path, bool withoutGestu
     return result;
 }
 
+std::string LoopbackTrackingServer::serviceVersion()
+{
+    return "2.3.1+33747";
+}
+
 std::string LoopbackTrackingServer::versionMessage()
 {
-    return R"({"serviceVersion":"2.3.1+33747","version":6})";
+    return R"({"serviceVersion":")" + serviceVersion() + R"(","version":6})";
 }
 
 std::string LoopbackTrackingServer::deviceEvent(bool attached, bool streaming, int id)
@@ -166,6 +172,12 @@ public:
     int connections = 0;
     std::vector<std::string> received;
     std::function<void(const std::string&)> observer;
+    std::function<void(std::string&)> transform;
+    std::function<void(const std::string&)> receiveObserver;
+    std::string servedPath;
+    int wrongPaths = 0;
+    std::size_t messageLimit = 0;
+    std::atomic<bool> crashed{false};
     std::atomic<bool> clientConnected{false};
 
     void discard()
@@ -225,25 +237,70 @@ private:
                 boost::system::error_code ignore;
                 socket.set_option(tcp::no_delay(true), ignore); // each frame goes out at once
                 auto stream = std::make_shared<Stream>(std::move(socket));
-                stream->async_accept(
-                    [this, stream](boost::system::error_code handshakeError)
-                    {
-                        if (handshakeError)
-                            return;
-                        closeClient();
-                        client = stream;
-                        clientConnected = true;
-                        client->text(true);
-                        {
-                            std::lock_guard<std::mutex> l(lock);
-                            ++connections;
-                        }
-                        changed.notify_all();
-                        readFrom(stream);
-                        pump();
-                    });
+                auto buffer = std::make_shared<beast::flat_buffer>();
+                auto request = std::make_shared<beast::http::request<beast::http::string_body>>();
+                beast::http::async_read(stream->next_layer(), *buffer, *request,
+                                        [this, stream, buffer,
+                                         request](boost::system::error_code readError, std::size_t)
+                                        {
+                                            if (!readError)
+                                                upgrade(stream, *request);
+                                        });
                 accept();
             });
+    }
+
+    bool isServedPath(beast::string_view target) const
+    {
+        std::string path;
+        {
+            std::lock_guard<std::mutex> l(lock);
+            path = servedPath;
+        }
+        if (path.empty())
+            return true;
+        const auto query = target.find('?');
+        const auto asked = query == beast::string_view::npos ? target : target.substr(0, query);
+        return asked == path;
+    }
+
+    void upgrade(const std::shared_ptr<Stream>& stream,
+                 const beast::http::request<beast::http::string_body>& request)
+    {
+        if (crashed)
+            return;
+        const bool served = isServedPath(request.target());
+        stream->async_accept(request,
+                             [this, stream, served](boost::system::error_code handshakeError)
+                             {
+                                 if (handshakeError)
+                                     return;
+                                 if (!served)
+                                 {
+                                     // Upgraded, then dropped without a word.
+                                     boost::system::error_code ignore;
+                                     stream->next_layer().shutdown(tcp::socket::shutdown_both,
+                                                                   ignore);
+                                     stream->next_layer().close(ignore);
+                                     {
+                                         std::lock_guard<std::mutex> l(lock);
+                                         ++wrongPaths;
+                                     }
+                                     changed.notify_all();
+                                     return;
+                                 }
+                                 closeClient();
+                                 client = stream;
+                                 clientConnected = true;
+                                 client->text(true);
+                                 {
+                                     std::lock_guard<std::mutex> l(lock);
+                                     ++connections;
+                                 }
+                                 changed.notify_all();
+                                 readFrom(stream);
+                                 pump();
+                             });
     }
 
     void readFrom(const std::shared_ptr<Stream>& stream)
@@ -261,13 +318,40 @@ private:
                                    }
                                    return;
                                }
+                               auto text = beast::buffers_to_string(buffer->data());
+                               std::function<void(const std::string&)> onReceive;
+                               std::size_t limit = 0;
                                {
                                    std::lock_guard<std::mutex> l(lock);
-                                   received.push_back(beast::buffers_to_string(buffer->data()));
+                                   received.push_back(text);
+                                   onReceive = receiveObserver;
+                                   limit = messageLimit;
                                }
                                changed.notify_all();
+                               if (onReceive)
+                                   onReceive(text);
+                               if (limit > 0 && text.size() >= limit)
+                                   return crash();
                                readFrom(stream);
                            });
+    }
+
+    /** Everything goes at once, as when the service's process ends. */
+    void crash()
+    {
+        crashed = true;
+        if (client != nullptr)
+        {
+            boost::system::error_code ignore;
+            client->next_layer().shutdown(tcp::socket::shutdown_both, ignore);
+            client->next_layer().close(ignore);
+            client.reset();
+            clientConnected = false;
+        }
+        ++acceptorGeneration;
+        boost::system::error_code ignore;
+        acceptor.close(ignore);
+        changed.notify_all();
     }
 
     void closeClient()
@@ -346,6 +430,8 @@ private:
             }
             if (observer)
                 observer(item.text);
+            if (transform)
+                transform(item.text);
             writing = true;
             client->async_write(net::buffer(item.text),
                                 [this](boost::system::error_code, std::size_t)
@@ -491,6 +577,41 @@ void LoopbackTrackingServer::setWriteObserver(std::function<void(const std::stri
 {
     std::lock_guard<std::mutex> l(impl->lock);
     impl->observer = std::move(observer);
+}
+
+void LoopbackTrackingServer::setWriteTransform(std::function<void(std::string&)> transform)
+{
+    std::lock_guard<std::mutex> l(impl->lock);
+    impl->transform = std::move(transform);
+}
+
+void LoopbackTrackingServer::setReceiveObserver(std::function<void(const std::string&)> observer)
+{
+    std::lock_guard<std::mutex> l(impl->lock);
+    impl->receiveObserver = std::move(observer);
+}
+
+void LoopbackTrackingServer::setServedPath(std::string path)
+{
+    std::lock_guard<std::mutex> l(impl->lock);
+    impl->servedPath = std::move(path);
+}
+
+int LoopbackTrackingServer::getWrongPathCount() const
+{
+    std::lock_guard<std::mutex> l(impl->lock);
+    return impl->wrongPaths;
+}
+
+void LoopbackTrackingServer::setMessageLimit(std::size_t bytes)
+{
+    std::lock_guard<std::mutex> l(impl->lock);
+    impl->messageLimit = bytes;
+}
+
+bool LoopbackTrackingServer::hasCrashed() const
+{
+    return impl->crashed;
 }
 
 } // namespace korvana

@@ -33,7 +33,9 @@ public:
         trackers' bridge sends none. Empty on failure. */
     static std::vector<RecordedFrame> loadRecording(const std::string& path,
                                                     bool withoutGestures = false);
+    /** The classic service's opening, with its serviceVersion(). */
     static std::string versionMessage();
+    static std::string serviceVersion();
     static std::string deviceEvent(bool attached, bool streaming, int id = 1);
 
     /** Listens on 127.0.0.1 at the port, or at a free one for 0. */
@@ -78,6 +80,24 @@ public:
 
     /** Called on the server thread just before each message is written. */
     void setWriteObserver(std::function<void(const std::string&)> observer);
+    /** Called on the server thread just before each message is written, and may
+        change it (a service that leaves out what the client has not asked for). */
+    void setWriteTransform(std::function<void(std::string&)> transform);
+    /** Called on the server thread for each message a client sends. */
+    void setReceiveObserver(std::function<void(const std::string&)> observer);
+
+    /** Serves the WebSocket at this path only (any query allowed): a client that
+        asks for another one gets the upgrade and then loses the connection,
+        without a close frame, as the WebSocket bridge does. Empty: any path. */
+    void setServedPath(std::string path);
+    /** Connections dropped for asking for another path. */
+    int getWrongPathCount() const;
+
+    /** A client message of this many bytes or more brings the service down, as
+        it does the WebSocket bridge: every connection is dropped and nothing
+        listens any more. 0: no limit. */
+    void setMessageLimit(std::size_t bytes);
+    bool hasCrashed() const;
 
 private:
     class Impl;

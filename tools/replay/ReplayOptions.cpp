@@ -120,6 +120,15 @@ bool ReplayOptions::parse(const std::vector<std::string>& args, ReplayOptions& o
         }
         else if (arg == "--loop")
             o.loop = true;
+        else if (arg == "--dialect")
+        {
+            if (!value(v))
+                return false;
+            if (v != "classic" && v != "bridge")
+                return (error = "--dialect is classic or bridge"), false;
+            o.dialect = v == "bridge" ? Dialect::bridge : Dialect::classic;
+            o.dialectGiven = true;
+        }
         else if (arg == "--gesture-settings")
         {
             if (!value(v))
@@ -188,10 +197,7 @@ bool ReplayOptions::parse(const std::vector<std::string>& args, ReplayOptions& o
         else if (o.recording.empty())
             o.recording = arg;
         else
-        {
-            error = "more than one recording given";
-            return false;
-        }
+            o.moreRecordings.push_back(arg);
     }
 
     if (!o.help)
@@ -210,6 +216,19 @@ bool ReplayOptions::parse(const std::vector<std::string>& args, ReplayOptions& o
             return (error = "--print score needs --score"), false;
         if (o.loop && !o.serve)
             return (error = "--loop applies to --serve only"), false;
+        if (!o.moreRecordings.empty() && !(o.score && o.dialectGiven))
+            return (error = "more than one recording given (only --score --dialect takes several)"),
+                   false;
+        if (o.dialectGiven && !o.serve && !o.score)
+            return (error = "--dialect applies to --serve and --score only"), false;
+        if (o.dialectGiven && o.score && o.dialect != Dialect::bridge)
+            return (error = "--score --dialect compares the bridge with the classic service: "
+                            "give --dialect bridge"),
+                   false;
+        if (o.dialect == Dialect::bridge && o.serve && o.ignoreRecordedGestures)
+            return (error = "--dialect bridge never sends gestures: no need for "
+                            "--ignore-recorded-gestures"),
+                   false;
         if (o.serve && (o.live || o.score || o.inject || o.print != 0 || !o.profile.empty()))
             return (error = "--serve only serves a recording: no --live, --score, --inject, "
                             "--print or --profile"),
@@ -222,6 +241,7 @@ bool ReplayOptions::parse(const std::vector<std::string>& args, ReplayOptions& o
 const char* ReplayOptions::usage()
 {
     return "usage: korvana-replay RECORDING.json [--serve [PORT]] | --live [ws://HOST:PORT/PATH]\n"
+           "       korvana-replay --score --dialect bridge RECORDING.json...\n"
            "  --profile FILE.kvn           bindings to use (default: the default bindings)\n"
            "  --print gestures,events,input,score  JSON lines to print on standard output\n"
            "  --ignore-recorded-gestures   recognise gestures instead of the file's own\n"
@@ -230,6 +250,10 @@ const char* ReplayOptions::usage()
            "                               defaults or the application's (default)\n"
            "  --score                      recognise the gestures and compare them with the\n"
            "                               file's own: recall and extras per type\n"
+           "  --score --dialect bridge     the finger gestures that reach the actions when\n"
+           "                               the recording comes from the classic service and\n"
+           "                               from the WebSocket bridge: matched, missed, extra;\n"
+           "                               with several recordings a table of all of them\n"
            "  --speed realtime|max         pace of a recording (default max)\n"
            "  --duration SECONDS           with --live: stop after this long\n"
            "  --hand-rule 1-7              hand assignment rule (default 2)\n"
@@ -241,7 +265,9 @@ const char* ReplayOptions::usage()
            "                               6437) as the tracking service does, at its\n"
            "                               recorded pace, until stopped; with\n"
            "                               --ignore-recorded-gestures without its gestures\n"
-           "  --loop                       with --serve: start over at the end\n";
+           "  --loop                       with --serve: start over at the end\n"
+           "  --dialect classic|bridge     with --serve: as the classic service (default) or\n"
+           "                               as the current service's WebSocket bridge\n";
 }
 
 } // namespace korvana

@@ -20,11 +20,12 @@ struct ReplayOptions
         printScore = 8
     };
 
-    std::string recording;   // a recording file, or
-    bool live = false;       // the tracking service
-    std::string liveAddress; // empty: the service's usual address
-    std::string profile;     // a .kvn file; empty: the default bindings
-    int print = 0;           // Print bits
+    std::string recording;                   // a recording file, or
+    std::vector<std::string> moreRecordings; // --score --dialect: the others
+    bool live = false;                       // the tracking service
+    std::string liveAddress;                 // empty: the service's usual address
+    std::string profile;                     // a .kvn file; empty: the default bindings
+    int print = 0;                           // Print bits
     bool ignoreRecordedGestures = false;
     bool realtime = false;      // --speed realtime (default max)
     bool inject = false;        // send the input to the X server
@@ -41,6 +42,16 @@ struct ReplayOptions
     bool serve = false;
     int servePort = 6437; // the tracking service's own
     bool loop = false;    // with serve: start over at the end
+
+    /** Which tracking service --serve plays, and --score compares with the
+        classic one: the classic service or the current one's WebSocket bridge. */
+    enum class Dialect
+    {
+        classic,
+        bridge
+    };
+    Dialect dialect = Dialect::classic;
+    bool dialectGiven = false;
 
     std::optional<int> handRule;                  // 1 to 7
     std::optional<double> minimalIntervalSeconds; // 0 to 10

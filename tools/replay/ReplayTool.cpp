@@ -1,6 +1,9 @@
 #include "ReplayTool.h"
 
+#include "BridgeFrameWriter.h"
+#include "DialectScore.h"
 #include "GestureScore.h"
+#include "LoopbackTrackingServer.h"
 #include "ReplayEventWatcher.h"
 #include "ReplayGestureWatcher.h"
 #include "ReplayInputPlatform.h"
@@ -43,6 +46,113 @@ int fail(std::ostream& err, const std::string& message, int code)
     err << "korvana-replay: " << message << '\n';
     return code;
 }
+
+/** Reads the profile named in the options into the document; false with a message. */
+bool loadProfile(const ReplayOptions& options, KorvanaDocument& document, std::ostream& err)
+{
+    if (options.profile.empty())
+        return true;
+    const auto file =
+        juce::File::getCurrentWorkingDirectory().getChildFile(juce::String(options.profile));
+    if (!file.existsAsFile())
+        return fail(err, "no such profile: " + options.profile, 1), false;
+    const auto result = DocumentReader::read(file, document);
+    if (result.failed())
+        return fail(err,
+                    "cannot read the profile " + options.profile + ": " +
+                        result.getErrorMessage().toStdString(),
+                    1),
+               false;
+    return true;
+}
+
+/** The dialect score of one recording; false with a message when it cannot be had. */
+bool scoreDialectsOf(const std::string& path, const ReplayOptions& options,
+                     const KorvanaDocument& document, DialectScore::Rows& rows, std::string& error)
+{
+    const auto recording = Leap::Recording::load(path, error);
+    if (recording == nullptr)
+        return (error = "cannot read the recording " + path + ": " + error), false;
+    if (recording->isPacked())
+        return (error = path + " is in the packed layout, not in frames as the service sends them"),
+               false;
+    if (!recording->hasGestures())
+        return (error = path + " holds no gestures of the tracking service to compare with"), false;
+
+    const auto frames = LoopbackTrackingServer::loadRecording(path);
+    std::vector<std::string> classic{LoopbackTrackingServer::versionMessage(),
+                                     LoopbackTrackingServer::deviceEvent(true, true)};
+    std::vector<std::string> bridge{BridgeFrameWriter::versionMessage()};
+    for (const auto& frame : frames)
+    {
+        classic.push_back(frame.json);
+        bridge.push_back(BridgeFrameWriter::write(frame.json));
+    }
+    const auto setUp = [&](LeapHandler& leap)
+    {
+        leap.applyDocumentConfig(document.getDocumentConfig());
+        if (options.handRule)
+            leap.setDexterityDetection(*options.handRule);
+        if (options.minimalIntervalSeconds)
+            leap.setMinimalGestureInterval(static_cast<float>(*options.minimalIntervalSeconds));
+        if (options.stabilizeTriggerMode)
+            leap.setStabilizeTriggerMode(*options.stabilizeTriggerMode);
+        if (options.opennessRobustness)
+            leap.setOpennessRobustness(*options.opennessRobustness);
+    };
+    rows =
+        DialectScore::compare(DialectScore::run(classic, setUp), DialectScore::run(bridge, setUp));
+    return true;
+}
+
+/** --score --dialect bridge: the finger gesture codes that reach the actions from
+    each recording as the classic service sends it and as the WebSocket bridge
+    does; one recording in detail, several as one table with their totals. */
+int scoreDialects(const ReplayOptions& options, std::ostream& out, std::ostream& err)
+{
+    KorvanaDocument document("Replay");
+    if (!loadProfile(options, document, err))
+        return 1;
+    std::vector<std::string> paths{options.recording};
+    paths.insert(paths.end(), options.moreRecordings.begin(), options.moreRecordings.end());
+    const bool json = (options.print & ReplayOptions::printScore) != 0;
+
+    if (paths.size() == 1)
+    {
+        DialectScore::Rows rows;
+        std::string error;
+        if (!scoreDialectsOf(paths.front(), options, document, rows, error))
+            return fail(err, "--score --dialect: " + error, 1);
+        if (json)
+            out << DialectScore::formatJson(rows, paths.front()) << '\n';
+        else
+            out << DialectScore::formatTable(rows, paths.front() +
+                                                       ": finger gestures reaching the actions, "
+                                                       "the WebSocket bridge against the classic "
+                                                       "service");
+        out.flush();
+        return 0;
+    }
+
+    std::vector<std::pair<std::string, DialectScore::Rows>> scored;
+    for (const auto& path : paths)
+    {
+        DialectScore::Rows rows;
+        std::string error;
+        if (!scoreDialectsOf(path, options, document, rows, error))
+        {
+            err << "korvana-replay: skipped: " << error << '\n';
+            continue;
+        }
+        if (json)
+            out << DialectScore::formatJson(rows, path) << '\n';
+        scored.emplace_back(path, rows);
+    }
+    if (!json)
+        out << DialectScore::formatSummary(scored);
+    out.flush();
+    return scored.empty() ? 1 : 0;
+}
 } // namespace
 
 int ReplayTool::run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
@@ -63,6 +173,8 @@ int ReplayTool::run(const std::vector<std::string>& args, std::ostream& out, std
     }
     if (options.serve)
         return ReplayServer::run(options, err, interrupt);
+    if (options.score && options.dialectGiven)
+        return scoreDialects(options, out, err);
 
     std::shared_ptr<const Leap::Recording> recording;
     if (!options.live)
@@ -89,19 +201,8 @@ int ReplayTool::run(const std::vector<std::string>& args, std::ostream& out, std
     }
 
     KorvanaDocument document("Replay");
-    if (!options.profile.empty())
-    {
-        const auto file =
-            juce::File::getCurrentWorkingDirectory().getChildFile(juce::String(options.profile));
-        if (!file.existsAsFile())
-            return fail(err, "no such profile: " + options.profile, 1);
-        const auto result = DocumentReader::read(file, document);
-        if (result.failed())
-            return fail(err,
-                        "cannot read the profile " + options.profile + ": " +
-                            result.getErrorMessage().toStdString(),
-                        1);
-    }
+    if (!loadProfile(options, document, err))
+        return 1;
 
     std::unique_ptr<InputPlatform> platform;
     if (options.inject)
@@ -156,7 +257,6 @@ int ReplayTool::run(const std::vector<std::string>& args, std::ostream& out, std
     Leap::LiveFrameSource* live = nullptr;
     if (options.live)
     {
-        liveOptions.config = controller.config();
         auto source = std::make_unique<Leap::LiveFrameSource>(liveOptions);
         live = source.get();
         controller.setFrameSource(std::move(source));

@@ -102,6 +102,17 @@ void Config::setRefused(const std::string& key, bool refused)
         values->refused[static_cast<std::size_t>(k)] = refused;
 }
 
+void Config::setAllRefused(bool refused)
+{
+    for (int k = 0; k < numKeys; ++k)
+    {
+        const auto index = static_cast<std::size_t>(k);
+        values->refused[index] = refused;
+        if (refused)
+            values->value[index] = defaultValue(static_cast<Key>(k));
+    }
+}
+
 int Config::saveCount() const noexcept
 {
     return values->saves.load();

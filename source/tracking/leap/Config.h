@@ -53,6 +53,9 @@ public:
     /** Makes setFloat refuse a key, as a tracking service may refuse a setting;
         lets callers exercise their failure paths. */
     void setRefused(const std::string& key, bool refused);
+    /** Makes setFloat refuse every key (putting each value back to its default),
+        or accept them all again: a source that takes no configuration. */
+    void setAllRefused(bool refused);
     /** How often save() was called on this set of values. */
     int saveCount() const noexcept;
 

@@ -62,6 +62,8 @@ public:
         source = std::move(newSource);
         sourceEnded = false;
         sourceGestures = source->providesGestures();
+        if (!source->acceptsConfiguration())
+            config.setAllRefused(true);
         FrameSource* running = source.get();
         sourceThread = std::thread(
             [this, running]
@@ -152,6 +154,8 @@ public:
     std::atomic<bool> connected{false};
     std::atomic<int> policy{POLICY_DEFAULT};
     std::atomic<unsigned> enabledTypes{0};
+    std::atomic<GestureRecognition> recognition{GestureRecognition::automatic};
+    std::atomic<GestureOrigin> origin{GestureOrigin::unknown};
 
 private:
     enum class EventKind
@@ -221,6 +225,7 @@ private:
             break;
         case EventKind::connected:
             preparer.reset();
+            origin = GestureOrigin::unknown;
             connected = true;
             dispatch([this](Listener& l) { l.onConnect(owner); });
             break;
@@ -245,7 +250,9 @@ private:
     void publish(std::shared_ptr<FrameData> records)
     {
         preparer.setEnabledTypes(enabledTypes.load(std::memory_order_relaxed));
+        preparer.setGestureRecognition(recognition.load(std::memory_order_relaxed));
         Frame published = preparer.prepare(std::move(records), sourceGestures);
+        origin = preparer.lastOrigin();
         {
             std::lock_guard<std::mutex> l(historyLock);
             newest = (newest + 1) % historyLength;
@@ -417,6 +424,21 @@ bool Controller::isGestureEnabled(Gesture::Type type) const noexcept
     if (index < 0 || index > 30)
         return false;
     return (impl->enabledTypes.load() & (1u << static_cast<unsigned>(index))) != 0;
+}
+
+void Controller::setGestureRecognition(GestureRecognition choice) noexcept
+{
+    impl->recognition = choice;
+}
+
+GestureRecognition Controller::getGestureRecognition() const noexcept
+{
+    return impl->recognition.load();
+}
+
+GestureOrigin Controller::gestureOrigin() const noexcept
+{
+    return impl->origin.load();
 }
 
 Config Controller::config() const

@@ -3,6 +3,7 @@
 #include "tracking/leap/Config.h"
 #include "tracking/leap/Frame.h"
 #include "tracking/leap/FrameSource.h"
+#include "tracking/leap/GestureSource.h"
 #include "tracking/leap/Listener.h"
 
 #include <memory>
@@ -15,7 +16,8 @@ namespace Leap
     named "SDK thread". Before publishing a frame the controller fills in what
     real frames lack: the time each hand and pointable has been visible, the
     stabilised positions where the source has none, and the gestures when the
-    source delivers none of its own (recognised here, as enabled and configured).
+    source delivers none of its own or the gesture recognition choice asks for
+    them (recognised here, as enabled and configured).
     The latest frames are kept, so frame(0) answers until the next one arrives
     and kept frames stay valid. */
 class Controller
@@ -68,6 +70,14 @@ public:
 
     void enableGesture(Gesture::Type type, bool enable = true);
     bool isGestureEnabled(Gesture::Type type) const noexcept;
+
+    /** Whose gestures the frames carry from the next frame on (automatic: the
+        service's where the source delivers them, else the built-in recognition's). */
+    void setGestureRecognition(GestureRecognition choice) noexcept;
+    GestureRecognition getGestureRecognition() const noexcept;
+    /** Where the gestures of the latest frame came from; unknown until the first
+        frame after connecting. Any thread. */
+    GestureOrigin gestureOrigin() const noexcept;
 
     Config config() const;
 

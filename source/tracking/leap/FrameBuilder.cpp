@@ -85,7 +85,7 @@ KORVANA_HAND_SETTER(palm(Vector p), h->palmPosition = p; h->stabilizedPalmPositi
 KORVANA_HAND_SETTER(stabilizedPalm(Vector p), h->stabilizedPalmPosition = p)
 KORVANA_HAND_SETTER(direction(Vector d), h->direction = d)
 KORVANA_HAND_SETTER(normal(Vector n), h->palmNormal = n)
-KORVANA_HAND_SETTER(velocity(Vector v), h->palmVelocity = v)
+KORVANA_HAND_SETTER(velocity(Vector v), h->palmVelocity = v; h->hasPalmVelocity = true)
 KORVANA_HAND_SETTER(handVisibleFor(float seconds), h->timeVisible = seconds)
 #undef KORVANA_HAND_SETTER
 
@@ -171,7 +171,7 @@ FrameBuilder& FrameBuilder::fingers(int count)
 KORVANA_POINTABLE_SETTER(tip(Vector t), p->tipPosition = t; p->stabilizedTipPosition = t)
 KORVANA_POINTABLE_SETTER(stabilizedTip(Vector t), p->stabilizedTipPosition = t)
 KORVANA_POINTABLE_SETTER(pointing(Vector d), p->direction = d)
-KORVANA_POINTABLE_SETTER(tipVelocity(Vector v), p->tipVelocity = v)
+KORVANA_POINTABLE_SETTER(tipVelocity(Vector v), p->tipVelocity = v; p->hasTipVelocity = true)
 KORVANA_POINTABLE_SETTER(length(float millimetres), p->length = millimetres)
 KORVANA_POINTABLE_SETTER(visibleFor(float seconds), p->timeVisible = seconds)
 KORVANA_POINTABLE_SETTER(folded(), p->extended = false)

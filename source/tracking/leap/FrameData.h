@@ -35,7 +35,10 @@ struct FrameData
         float confidence = 0.0f;
         float grabStrength = 0.0f;
         float pinchStrength = 0.0f;
+        /** Millimetres across the palm; 0 when the source gave none. */
+        float palmWidth = 0.0f;
         bool hasStabilizedPosition = false;
+        bool hasPalmVelocity = false;
         /** False when the source gave no confidence (the value is then 0). */
         bool hasConfidence = false;
     };
@@ -48,13 +51,26 @@ struct FrameData
         Vector stabilizedTipPosition;
         Vector direction;
         Vector tipVelocity;
+        /** The finger's joints from the knuckle to the last joint before the tip
+            (mcp, pip, dip); zero where the source gave none. */
+        Vector mcpPosition;
+        Vector pipPosition;
+        Vector dipPosition;
         float length = 0.0f;
         float width = 0.0f;
         float timeVisible = 0.0f;
+        /** 0 thumb, 1 index, 2 middle, 3 ring, 4 little; -1 when not known. */
+        std::int8_t fingerType = -1;
         bool extended = true;
         bool tool = false;
         bool hasStabilizedPosition = false;
         bool hasExtended = false;
+        bool hasTipVelocity = false;
+        /** Bits jointMcp, jointPip and jointDip for the joints the source gave. */
+        std::uint8_t joints = 0;
+
+        static constexpr std::uint8_t jointMcp = 1, jointPip = 2, jointDip = 4;
+        bool hasAllJoints() const noexcept { return joints == (jointMcp | jointPip | jointDip); }
     };
 
     struct GestureRecord
@@ -79,7 +95,9 @@ struct FrameData
     std::int64_t timestamp = 0;
     float currentFramesPerSecond = 0.0f;
     bool valid = true;
-    /** False when the source delivered no gestures key at all. */
+    /** True when the frame's gestures are the service's own: it carried a gestures
+        key, or it came over a connection whose service reports gestures. False
+        when the source has none to give, so that gestures may be recognised. */
     bool hasGestures = false;
     /** True when the time-visible values can be trusted as they are (frames built
         in code); otherwise they are worked out from when each id was first seen. */

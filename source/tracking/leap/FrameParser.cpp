@@ -125,6 +125,15 @@ bool readIds(std::string_view key, const element& value, FixedList<std::int32_t,
     return true;
 }
 
+bool readJoint(std::string_view key, const element& value, FrameData::PointableRecord& record,
+               Vector& out, std::uint8_t bit, std::string& error)
+{
+    if (!readVector(key, value, out, error))
+        return false;
+    record.joints = static_cast<std::uint8_t>(record.joints | bit);
+    return true;
+}
+
 bool readString(std::string_view key, const element& value, std::string_view& out,
                 std::string& error)
 {
@@ -281,9 +290,14 @@ bool FrameParser::readHandField(std::string_view key, const element& value,
         if (key == "palmNormal")
             return readVector(key, value, out.palmNormal, error);
         if (key == "palmVelocity")
+        {
+            out.hasPalmVelocity = true;
             return readVector(key, value, out.palmVelocity, error);
+        }
         if (key == "pinchStrength")
             return readFloat(key, value, out.pinchStrength, error);
+        if (key == "palmWidth")
+            return readFloat(key, value, out.palmWidth, error);
         break;
     case 's':
         if (key == "stabilizedPalmPosition")
@@ -322,6 +336,9 @@ bool FrameParser::readPointableField(std::string_view key, const element& value,
     case 'd':
         if (key == "direction")
             return readVector(key, value, out.direction, error);
+        if (key == "dipPosition")
+            return readJoint(key, value, out, out.dipPosition, FrameData::PointableRecord::jointDip,
+                             error);
         break;
     case 'e':
         if (key == "extended")
@@ -342,6 +359,16 @@ bool FrameParser::readPointableField(std::string_view key, const element& value,
         if (key == "length")
             return readFloat(key, value, out.length, error);
         break;
+    case 'm':
+        if (key == "mcpPosition")
+            return readJoint(key, value, out, out.mcpPosition, FrameData::PointableRecord::jointMcp,
+                             error);
+        break;
+    case 'p':
+        if (key == "pipPosition")
+            return readJoint(key, value, out, out.pipPosition, FrameData::PointableRecord::jointPip,
+                             error);
+        break;
     case 's':
         if (key == "stabilizedTipPosition")
         {
@@ -353,11 +380,22 @@ bool FrameParser::readPointableField(std::string_view key, const element& value,
         if (key == "tipPosition")
             return readVector(key, value, out.tipPosition, error);
         if (key == "tipVelocity")
+        {
+            out.hasTipVelocity = true;
             return readVector(key, value, out.tipVelocity, error);
+        }
         if (key == "timeVisible")
             return readFloat(key, value, out.timeVisible, error);
         if (key == "tool")
             return readBool(key, value, out.tool, error);
+        if (key == "type")
+        {
+            std::int32_t type = -1;
+            if (!readInt32(key, value, type, error))
+                return false;
+            out.fingerType = type >= 0 && type <= 4 ? static_cast<std::int8_t>(type) : -1;
+            return true;
+        }
         break;
     case 'w':
         if (key == "width")
@@ -414,13 +452,43 @@ bool FrameParser::readGestureField(std::string_view key, const element& value,
     return true;
 }
 
+float FrameParser::jointLength(const FrameData::PointableRecord& p) noexcept
+{
+    if (!p.hasAllJoints())
+        return 0.0f;
+    const float proximal = p.mcpPosition.distanceTo(p.pipPosition);
+    const float intermediate = p.pipPosition.distanceTo(p.dipPosition);
+    const float distal = p.dipPosition.distanceTo(p.tipPosition);
+    // The length of the part that stands free of the palm. A finger leaves the
+    // palm about halfway along its first bone, where the web between the fingers
+    // ends. The thumb's first bone in this skeleton is its metacarpal, which lies
+    // in the palm, so the thumb counts from its second bone on.
+    return (p.fingerType == 0 ? 0.0f : 0.5f * proximal) + intermediate + distal;
+}
+
 void FrameParser::completeRecords(FrameData& frame) noexcept
 {
     for (auto& p : frame.pointables)
     {
+        // A length that disagrees with the finger's own joints by half or more is
+        // not the finger's (some sources put a bone's width there).
+        const float fromJoints = jointLength(p);
+        if (fromJoints > 0.0f &&
+            !(p.length > fromJoints * (2.0f / 3.0f) && p.length < fromJoints * 1.5f))
+            p.length = fromJoints;
+
+        // Likewise a width far from what the palm suggests: four fingers side by
+        // side, with the gaps between them, span the palm.
+        const auto* hand = frame.findHand(p.handId);
+        if (hand != nullptr && hand->palmWidth > 0.0f)
+        {
+            const float expected = hand->palmWidth * 0.2f;
+            if (!(p.width > expected * 0.5f && p.width < expected * 2.0f))
+                p.width = expected;
+        }
+
         if (p.hasExtended)
             continue;
-        const auto* hand = frame.findHand(p.handId);
         // A straight finger's tip lies further from the palm centre than its own
         // length; a curled one's much nearer.
         p.extended =
@@ -433,14 +501,16 @@ bool FrameParser::isPlausible(const FrameData::HandRecord& h) noexcept
     return h.id >= 0 && isPosition(h.palmPosition) && isPosition(h.stabilizedPalmPosition) &&
            isDirection(h.direction) && isDirection(h.palmNormal) && isFinite(h.palmVelocity) &&
            isFinite(h.sphereCenter) && isFinite(h.sphereRadius) && isFinite(h.timeVisible) &&
-           isFinite(h.confidence) && isFinite(h.grabStrength) && isFinite(h.pinchStrength);
+           isFinite(h.confidence) && isFinite(h.grabStrength) && isFinite(h.pinchStrength) &&
+           isFinite(h.palmWidth);
 }
 
 bool FrameParser::isPlausible(const FrameData::PointableRecord& p) noexcept
 {
     return p.id >= 0 && isPosition(p.tipPosition) && isPosition(p.stabilizedTipPosition) &&
            isDirection(p.direction) && isFinite(p.tipVelocity) && isFinite(p.length) &&
-           isFinite(p.width) && isFinite(p.timeVisible);
+           isFinite(p.width) && isFinite(p.timeVisible) && isPosition(p.mcpPosition) &&
+           isPosition(p.pipPosition) && isPosition(p.dipPosition);
 }
 
 bool FrameParser::isPlausible(const FrameData::GestureRecord& g) noexcept

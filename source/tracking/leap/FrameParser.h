@@ -52,9 +52,21 @@ public:
     static bool readGestureField(std::string_view key, const simdjson::dom::element& value,
                                  FrameData::GestureRecord& out, std::string& error);
 
-    /** Fills in what a frame's records lack after reading: a pointable without an
-        extended flag counts as extended when its tip lies well away from the palm. */
+    /** Mends what a frame's records lack or carry wrongly, from the frame alone:
+        - a finger whose length disagrees with its joints by half or more (or has
+          none) gets the length of its joints (jointLength);
+        - a finger whose width is less than half or more than twice a fifth of
+          its palm's width gets that fifth (when the palm's width is known);
+        - a pointable without an extended flag counts as extended when its tip
+          lies well away from the palm.
+        What needs earlier frames (time visible, velocities, stabilised positions)
+        is the frame preparer's part. */
     static void completeRecords(FrameData& frame) noexcept;
+
+    /** How long a finger is, from its joints: from halfway along the first bone
+        past the knuckle to the tip (for the thumb, from its second bone on);
+        0 when the joints are not all known. */
+    static float jointLength(const FrameData::PointableRecord& pointable) noexcept;
 
     /** What of a frame may reach the trackers. A hand, pointable or gesture is
         kept only when

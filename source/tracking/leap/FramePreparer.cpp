@@ -22,8 +22,13 @@ Frame FramePreparer::prepare(std::shared_ptr<FrameData> frame, bool sourceGestur
         return {};
 
     timeVisible.process(*frame);
+    motion.process(*frame);
 
-    if (sourceGestures)
+    const bool serviceHasThem = sourceGestures && frame->hasGestures;
+    const bool useService = recognition == GestureRecognition::service ||
+                            (recognition == GestureRecognition::automatic && serviceHasThem);
+
+    if (useService)
     {
         // The service reports only the gesture types an application enabled.
         std::size_t kept = 0;
@@ -35,11 +40,15 @@ Frame FramePreparer::prepare(std::shared_ptr<FrameData> frame, bool sourceGestur
         }
         while (frame->gestures.size() > kept)
             frame->gestures.pop_back();
+        if (origin == GestureOrigin::builtIn)
+            recogniser.reset(); // whatever it had in progress belongs to other frames
+        origin = serviceHasThem ? GestureOrigin::service : GestureOrigin::none;
     }
     else
     {
         frame->gestures.clear();
         recogniser.process(*frame);
+        origin = GestureOrigin::builtIn;
     }
 
     return Frame(std::move(frame));
@@ -48,7 +57,9 @@ Frame FramePreparer::prepare(std::shared_ptr<FrameData> frame, bool sourceGestur
 void FramePreparer::reset()
 {
     timeVisible.reset();
+    motion.reset();
     recogniser.reset();
+    origin = GestureOrigin::unknown;
 }
 
 } // namespace Leap

@@ -19,9 +19,17 @@ public:
     /** Asks run() to return soon. Callable from any thread, also before run(). */
     virtual void stop() = 0;
 
-    /** True when the frames carry the service's own gestures; otherwise the
-        controller recognises gestures itself. */
+    /** True when the frames may carry the service's own gestures (each frame that
+        does has hasGestures set); otherwise the controller recognises gestures
+        itself. */
     virtual bool providesGestures() const = 0;
+
+    /** False for a source that cannot pass configuration on to whatever
+        recognises its gestures (a tracking service over its WebSocket takes
+        none, and keeps its own defaults): the controller's Config refuses every
+        setting from then on, so that the built-in recognition keeps the same
+        defaults as the service's. */
+    virtual bool acceptsConfiguration() const { return true; }
 };
 
 } // namespace Leap

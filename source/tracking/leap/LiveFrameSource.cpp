@@ -1,6 +1,8 @@
 #include "tracking/leap/LiveFrameSource.h"
 
 #include "tracking/leap/LiveSession.h"
+#include "tracking/leap/RetryBackoff.h"
+#include "tracking/leap/ServiceRequests.h"
 
 #include <boost/asio/connect.hpp>
 #include <boost/asio/io_context.hpp>
@@ -10,8 +12,7 @@
 #include <boost/beast/websocket.hpp>
 
 #include <atomic>
-#include <cstring>
-#include <iterator>
+#include <mutex>
 
 namespace Leap
 {
@@ -23,11 +24,14 @@ using tcp = net::ip::tcp;
 
 namespace
 {
-/** What the source asks of the service after connecting, byte for byte. */
-const char* const openingRequests[] = {R"({"background":true})", R"({"focused":true})",
-                                       R"({"enableGestures":true})"};
-
 constexpr std::size_t readChunk = 64 * 1024;
+
+std::int64_t steadyNow() noexcept
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
 } // namespace
 
 class LiveFrameSource::Impl
@@ -37,7 +41,7 @@ public:
 
     explicit Impl(Options o)
         : options(std::move(o))
-        , session(options.config)
+        , backoff(options.firstRetryMs, options.longestRetryMs)
     {
         addressValid = LiveAddress::parse(options.address, address, addressError);
     }
@@ -57,6 +61,41 @@ public:
     std::atomic<std::int64_t> connections{0};
     LiveSession session;
 
+    LiveStatus status() const
+    {
+        LiveStatus result;
+        {
+            std::lock_guard<std::mutex> l(statusLock);
+            result.state = failure;
+            result.detail = failureDetail;
+            result.attempts = attempts;
+        }
+        result.address = options.address;
+        result.dialect = session.getDialect();
+        result.serviceVersion = session.getServiceVersion();
+        result.frames = session.getFrameCount();
+        result.skipped = session.getDroppedMessageCount();
+        if (!addressValid)
+        {
+            result.state = LiveStatus::State::noService;
+            result.detail = addressError;
+            return result;
+        }
+        const std::int64_t since = openSince.load();
+        if (since == 0)
+            return result;
+        const std::int64_t last =
+            std::max(std::max(since, lastFrameAt.load()), lastDeviceEventAt.load());
+        if (!session.isDeviceStreaming())
+            result.state = LiveStatus::State::noDevice;
+        else if (steadyNow() - last >= LiveStatus::noFramesAfterMs)
+            result.state = LiveStatus::State::noFrames;
+        else
+            result.state = lastFrameAt.load() >= since ? LiveStatus::State::streaming
+                                                       : LiveStatus::State::connecting;
+        return result;
+    }
+
     // ---- the controller's thread --------------------------------------------------
 
     void run(FrameSink& target)
@@ -70,6 +109,7 @@ public:
         connect();
         ioc.run();
         closeStream();
+        openSince = 0;
         session.setConnected(false);
         session.setSink(nullptr);
     }
@@ -81,6 +121,11 @@ private:
         session.beginConnection();
         buffer.clear();
         discarding = false;
+        messagesThisConnection = 0;
+        {
+            std::lock_guard<std::mutex> l(statusLock);
+            ++attempts;
+        }
 
         tcp::resolver::results_type endpoints;
         boost::system::error_code ec;
@@ -97,7 +142,10 @@ private:
             tcp::resolver resolver(ioc);
             endpoints = resolver.resolve(address.host, address.port, ec);
             if (ec)
+            {
+                setFailure(LiveStatus::State::noService, ec.message());
                 return retryLater();
+            }
         }
 
         ws = std::make_shared<Stream>(ioc);
@@ -116,7 +164,10 @@ private:
         if (gen != generation)
             return;
         if (error)
+        {
+            setFailure(LiveStatus::State::noService, error.message());
             return lost(gen);
+        }
         beast::get_lowest_layer(*stream).expires_never();
         beast::get_lowest_layer(*stream).socket().set_option(tcp::no_delay(true), error);
         websocket::stream_base::timeout timeouts{};
@@ -130,8 +181,12 @@ private:
                                     if (gen != generation)
                                         return;
                                     if (e)
+                                    {
+                                        setFailure(LiveStatus::State::refused, e.message());
                                         return lost(gen);
+                                    }
                                     ++connections;
+                                    openSince = steadyNow();
                                     stream->text(true);
                                     sendRequest(gen, stream, 0);
                                     readNext(gen, stream);
@@ -140,10 +195,12 @@ private:
 
     void sendRequest(int gen, const std::shared_ptr<Stream>& stream, std::size_t index)
     {
-        if (index >= std::size(openingRequests))
+        if (index >= ServiceRequests::opening.size())
             return;
-        const char* request = openingRequests[index];
-        stream->async_write(net::buffer(request, std::strlen(request)),
+        const std::string_view request = ServiceRequests::opening[index];
+        if (!ServiceRequests::isSafe(request))
+            return sendRequest(gen, stream, index + 1);
+        stream->async_write(net::buffer(request.data(), request.size()),
                             [this, gen, stream, index](boost::system::error_code e, std::size_t)
                             {
                                 if (gen != generation)
@@ -162,7 +219,14 @@ private:
                                     if (gen != generation)
                                         return;
                                     if (e)
+                                    {
+                                        if (messagesThisConnection == 0)
+                                            setFailure(LiveStatus::State::closedAtOnce,
+                                                       e.message());
+                                        else
+                                            setFailure(LiveStatus::State::connecting, e.message());
                                         return lost(gen);
+                                    }
                                     received(*stream);
                                     readNext(gen, stream);
                                 });
@@ -184,8 +248,18 @@ private:
         else
         {
             const auto data = buffer.cdata();
+            const auto framesBefore = session.getFrameCount();
+            const auto devicesBefore = session.getDeviceEventCount();
             session.handleMessage({static_cast<const char*>(data.data()), data.size()});
+            if (session.getFrameCount() != framesBefore)
+            {
+                lastFrameAt = steadyNow();
+                backoff.reset(); // a working connection: after it, try again soon
+            }
+            if (session.getDeviceEventCount() != devicesBefore)
+                lastDeviceEventAt = steadyNow(); // a device that starts gets its time too
         }
+        ++messagesThisConnection;
         buffer.clear();
     }
 
@@ -195,15 +269,23 @@ private:
             return;
         ++generation; // handlers of this connection still queued are ignored
         closeStream();
+        openSince = 0;
         session.setConnected(false);
         retryLater();
+    }
+
+    void setFailure(LiveStatus::State state, std::string detail)
+    {
+        std::lock_guard<std::mutex> l(statusLock);
+        failure = state;
+        failureDetail = std::move(detail);
     }
 
     void retryLater()
     {
         if (stopRequested)
             return;
-        retryTimer.expires_after(std::chrono::milliseconds(options.reconnectIntervalMs));
+        retryTimer.expires_after(std::chrono::milliseconds(backoff.next()));
         retryTimer.async_wait(
             [this](boost::system::error_code e)
             {
@@ -231,10 +313,19 @@ private:
     beast::flat_buffer buffer;
     bool discarding = false;
     int generation = 0;
+    RetryBackoff backoff;
+    std::int64_t messagesThisConnection = 0;
+
+    // The connection's state for getStatus(): steady milliseconds, 0 for never.
+    std::atomic<std::int64_t> openSince{0}, lastFrameAt{0}, lastDeviceEventAt{0};
+    mutable std::mutex statusLock;
+    LiveStatus::State failure = LiveStatus::State::connecting;
+    std::string failureDetail;
+    std::int64_t attempts = 0;
 };
 
 LiveFrameSource::LiveFrameSource(Options options)
-    : impl(std::make_unique<Impl>(std::move(options)))
+    : impl(std::make_shared<Impl>(std::move(options)))
 {
 }
 
@@ -283,6 +374,26 @@ std::int64_t LiveFrameSource::getIgnoredFrameCount() const noexcept
 std::string LiveFrameSource::getServiceVersion() const
 {
     return impl->session.getServiceVersion();
+}
+
+ServiceDialect LiveFrameSource::getDialect() const noexcept
+{
+    return impl->session.getDialect();
+}
+
+LiveStatus LiveFrameSource::getStatus() const
+{
+    return impl->status();
+}
+
+std::function<LiveStatus()> LiveFrameSource::statusReader() const
+{
+    return [weak = std::weak_ptr<Impl>(impl)]
+    {
+        if (const auto source = weak.lock())
+            return source->status();
+        return LiveStatus{};
+    };
 }
 
 } // namespace Leap

@@ -5,15 +5,17 @@
 namespace Leap
 {
 
-LiveSession::LiveSession(const Config& config)
-    : recogniser(config)
-{
-}
+LiveSession::LiveSession() = default;
 
 void LiveSession::beginConnection()
 {
     reader.reset();
-    recogniser.reset();
+    detector.reset();
+    dialect = ServiceDialect::unknown;
+    deviceStreaming = true;
+    deviceEvents = 0;
+    std::lock_guard<std::mutex> l(versionLock);
+    version.clear();
 }
 
 std::string LiveSession::getServiceVersion() const
@@ -28,13 +30,21 @@ void LiveSession::handleMessage(std::string_view message)
     switch (reader.read(message, *frame))
     {
     case LiveMessageReader::Kind::frame:
+        detector.frame(frame->hasGestures && !frame->gestures.empty());
+        dialect = detector.dialect();
         deliver(std::move(frame));
         break;
     case LiveMessageReader::Kind::deviceEvent:
+        detector.deviceEvent();
+        dialect = detector.dialect();
+        ++deviceEvents;
+        deviceStreaming = reader.isAnyDeviceStreaming();
         setConnected(reader.isAnyDeviceStreaming());
         break;
     case LiveMessageReader::Kind::version:
     {
+        detector.versionMessage(!reader.getServiceVersion().empty());
+        dialect = detector.dialect();
         std::lock_guard<std::mutex> l(versionLock);
         version = reader.getServiceVersion();
         break;
@@ -53,12 +63,11 @@ void LiveSession::deliver(std::shared_ptr<FrameData> frame)
         return;
     }
     setConnected(true);
+    // Every frame of the connection alike: the service's gestures (none in this
+    // one, if it lacks the key) or none at all, to be recognised.
+    frame->hasGestures = detector.providesGestures();
     if (!frame->hasGestures)
-    {
         frame->gestures.clear();
-        recogniser.process(*frame);
-        frame->hasGestures = true;
-    }
     haveFrame = true;
     lastFrameId = frame->id;
     lastTimestamp = frame->timestamp;
@@ -86,8 +95,9 @@ void LiveSession::deliverReleaseFrame()
     auto frame = std::make_shared<FrameData>();
     frame->id = FrameTime::add(lastFrameId, 1);
     frame->timestamp = FrameTime::add(lastTimestamp, releaseFrameGap);
-    recogniser.process(*frame); // ends gestures still in progress
-    frame->hasGestures = true;
+    // Marked like the connection's frames, so that gestures the controller was
+    // recognising end here too.
+    frame->hasGestures = detector.providesGestures();
     sink->frameArrived(std::move(frame));
 }
 

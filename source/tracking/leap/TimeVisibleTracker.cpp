@@ -35,8 +35,6 @@ void TimeVisibleTracker::process(FrameData& frame)
         if (!keep)
             hand.timeVisible =
                 static_cast<float>(static_cast<double>(elapsed(first, now)) * 1.0e-6);
-        if (!hand.hasStabilizedPosition)
-            hand.stabilizedPalmPosition = hand.palmPosition;
     }
     hands.swap(scratch);
 
@@ -48,8 +46,6 @@ void TimeVisibleTracker::process(FrameData& frame)
         if (!keep)
             pointable.timeVisible =
                 static_cast<float>(static_cast<double>(elapsed(first, now)) * 1.0e-6);
-        if (!pointable.hasStabilizedPosition)
-            pointable.stabilizedTipPosition = pointable.tipPosition;
     }
     pointables.swap(scratch);
 }

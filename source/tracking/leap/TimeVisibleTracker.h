@@ -9,9 +9,8 @@ namespace Leap
 
 /** Works out how long each hand and pointable has been visible from the
     timestamp of the frame in which its id was first seen (recorded values are
-    unreliable and newer services send none), and fills in stabilised positions
-    where a frame has none. An id that misses a frame starts again when it
-    returns. */
+    unreliable and newer services send none for pointables). An id that misses a
+    frame starts again when it returns. */
 class TimeVisibleTracker
 {
 public:
