@@ -6,6 +6,8 @@
 #   frame      the frame parser, as the live source and as recordings call it
 #   live       the live source's handling of a sequence of service messages
 #   recording  recording files, whole and packed
+#   settings   the settings file reader and the ranges of the preferences
+#   instance   the instance channel's reading of a request, in pieces of any size
 # Exits non-zero on any crash, leak, sanitizer report, timeout or single
 # allocation over 64 MB in any of them.
 # Usage: bash fuzz/run.sh [seconds per target] [target...]
@@ -13,11 +15,12 @@ set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$root/build-fuzz"
-seconds="${1:-100}"
+# Six targets, two at a time: 66 s each keeps CI's fuzzing at about 200 s.
+seconds="${1:-66}"
 shift || true
 targets=("$@")
 if [ "${#targets[@]}" -eq 0 ]; then
-    targets=(document frame live recording)
+    targets=(document frame live recording settings instance)
 fi
 
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja \

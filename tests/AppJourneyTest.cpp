@@ -2,6 +2,7 @@
 // test's X display, typed at with xdotool, and watched through what another X client
 // sees.
 
+#include "FrameStamper.h"
 #include "ProgramJourneyTest.h"
 #include "ScreenCapture.h"
 
@@ -143,8 +144,8 @@ TEST_F(AppJourneyTest, EndingTheProgramWhileTheHandIsClosedReleasesTheKey)
     LoopbackTrackingServer service;
     home.writeSettings(hiddenOnService(service));
 
-    // The service stops sending right after the first fist: the key stays down
-    // until the program ends.
+    // The hand stays closed after the first fist: the key stays down until the
+    // program ends.
     const std::int64_t closedAt = 12440132937;
     std::vector<LoopbackTrackingServer::RecordedFrame> untilClosed;
     for (const auto& frame : grab())
@@ -164,6 +165,7 @@ TEST_F(AppJourneyTest, EndingTheProgramWhileTheHandIsClosedReleasesTheKey)
         service.send(LoopbackTrackingServer::versionMessage());
         service.send(LoopbackTrackingServer::deviceEvent(true, true));
         service.sendFrames(untilClosed, true);
+        service.sendFrames(test::heldFist(untilClosed.back(), 60000), true);
         ASSERT_TRUE(test::waitUntil([&] { return observer.isKeyDown(keyA); }, 10000));
 
         if (bySignal)
@@ -181,6 +183,7 @@ TEST_F(AppJourneyTest, EndingTheProgramWhileTheHandIsClosedReleasesTheKey)
         }
         EXPECT_EQ(app.waitForExit(15000), 0) << app.getErrorOutput();
         EXPECT_FALSE(observer.isKeyDown(keyA));
+        service.discardQueued();
         XAutoRepeatOn(observer.display);
     }
 }

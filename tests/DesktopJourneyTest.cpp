@@ -478,7 +478,7 @@ TEST_F(DesktopJourneyTest, TheHighlightsGoOutWhenTheServiceGoesAway)
     EXPECT_TRUE(test::waitUntil([&] { return changedPixels() < 50; }, 10000))
         << changedPixels() << " pixels still lit";
     test::saveScreenshot("desktop-highlights-after-the-service-went", test::windowBounds(window));
-    EXPECT_TRUE(bannerShows(window));
+    EXPECT_TRUE(test::waitUntil([&] { return bannerShows(window); }, 10000));
     EXPECT_EQ(app->quitWithKeys(window), 0);
 }
 

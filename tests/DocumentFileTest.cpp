@@ -371,7 +371,29 @@ INSTANTIATE_TEST_SUITE_P(
         "", "plain text, not a document", "<korvana version=\"1.5.6\"",
         R"(<korvana os="linux"><game name="x"/></korvana>)",
         R"(<korvana os="linux"><other><leap/></other></korvana>)",
-        R"(<?xml version="1.0"?><korvana os="linux"><leap><game name<?xml version="1.0"?>></leap></korvana>)"));
+        R"(<?xml version="1.0"?><korvana os="linux"><leap><game name<?xml version="1.0"?>></leap></korvana>)",
+        // Declarations: JUCE would expand what they declare without any limit.
+        R"(<!DOCTYPE korvana [<!ENTITY n "Racing">]><korvana os="linux"><leap><game name="&n;"/></leap></korvana>)",
+        R"(<!DOCTYPE korvana [<!ENTITY n SYSTEM "/etc/hostname">]><korvana os="linux"><leap><game name="&n;"/></leap></korvana>)",
+        R"(<!DOCTYPE korvana [<!ENTITY % p "x"> %p;]><korvana os="linux"><leap/></korvana>)",
+        R"(<?xml version="1.0"?><!doctype korvana><korvana os="linux"><leap/></korvana>)",
+        R"(<korvana os="linux"><leap><!ENTITY n "x"><game name="x"/></leap></korvana>)",
+        "<?xml version=\"1.0\"?>\n<!DOCTYPE korvana [\n<!ENTITY lol \"lol\">\n"
+        "<!ENTITY lol1 \"&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;\">\n"
+        "<!ENTITY lol2 \"&lol1;&lol1;&lol1;&lol1;&lol1;&lol1;&lol1;&lol1;&lol1;&lol1;\">\n"
+        "<!ENTITY lol3 \"&lol2;&lol2;&lol2;&lol2;&lol2;&lol2;&lol2;&lol2;&lol2;&lol2;\">\n]>\n"
+        "<korvana os=\"linux\"><leap><game name=\"&lol3;\"/></leap></korvana>"));
+
+TEST_F(DocumentFileTest, DeclarationsInCommentsAndTheFiveXmlEntitiesAreNoDeclarations)
+{
+    KorvanaDocument document("untitled", &host);
+    ASSERT_TRUE(loadText(document, R"(<?xml version="1.0"?>
+<!-- Written by hand. <!DOCTYPE is not used here. -->
+<korvana os="linux"><leap><!-- <!ENTITY x "y"> --><game name="&lt;Tom &amp; Jerry&gt; &quot;&apos;"/>
+<![CDATA[<!DOCTYPE ignored>]]></leap></korvana>)")
+                    .wasOk());
+    EXPECT_EQ(document.getDocumentConfig().getName(), "<Tom & Jerry> \"'");
+}
 
 TEST_F(DocumentFileTest, MalformedUtf8IsRefusedAndAByteOrderMarkIsSkipped)
 {
@@ -416,6 +438,42 @@ TEST_F(DocumentFileTest, DeeplyNestedTextIsRefusedWithoutParsing)
         DocumentReader::nestsTooDeep(R"(<a x="<b>"><!-- <c><c><c> --><d/><![CDATA[<e><e>]]></a>)"));
     const auto sneaky = juce::String::repeatedString("<a x=\"/>\">", 100);
     EXPECT_TRUE(DocumentReader::nestsTooDeep(sneaky));
+}
+
+TEST_F(DocumentFileTest, TextWithMoreNamesThanAnyDocumentIsRefusedWithoutParsing)
+{
+    // JUCE pools every distinct name by insertion into a sorted array, and walks an
+    // element's attributes for each one looked up: both grow with the square.
+    juce::String manyNames = R"(<korvana os="linux"><leap><game name="x" )";
+    for (int i = 0; i < 1100; ++i)
+        manyNames << "a" << i << "=\"1\" ";
+    manyNames << "/></leap></korvana>";
+
+    juce::String manyTags = R"(<korvana os="linux"><leap>)";
+    for (int i = 0; i < 1100; ++i)
+        manyTags << "<t" << i << "/>";
+    manyTags << "</leap></korvana>";
+
+    juce::String manyAttributes = R"(<korvana os="linux"><leap><game name="x" )";
+    for (int i = 0; i < 300; ++i)
+        manyAttributes << "a" << (i % 20) << "=\"1\" ";
+    manyAttributes << "/></leap></korvana>";
+
+    // Many gestures with the usual attributes are fine.
+    juce::String manyGestures = R"(<korvana os="linux"><leap><game name="Busy"/><gestures>)";
+    for (int i = 0; i < 5000; ++i)
+        manyGestures << R"(<gesture type="5905" action="1" keyCode="65" modifierFlags="0" )"
+                     << R"(nativeCode="38" path="" rawText="A" description="d"/>)";
+    manyGestures << "</gestures></leap></korvana>";
+
+    for (const auto& [text, ok] : {std::pair{manyNames, false}, std::pair{manyTags, false},
+                                   std::pair{manyAttributes, false}, std::pair{manyGestures, true}})
+    {
+        KorvanaDocument document("untitled", &host);
+        EXPECT_EQ(DocumentReader::readText(text, juce::File("/tmp/names.kvn"), document).wasOk(),
+                  ok)
+            << text.substring(0, 60);
+    }
 }
 
 struct PictureCase

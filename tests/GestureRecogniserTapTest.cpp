@@ -75,6 +75,7 @@ TEST(GestureRecogniserTapTest, TheWayAPushIsMadeDecidesWhetherItIsATap)
          Gesture::TYPE_KEY_TAP},
         {"poke toward the screen", {forward, 20, 0.06f, 1, 0}, Gesture::TYPE_SCREEN_TAP},
         {"slow dip: 20 mm in 0.3 s and back", {down, 20, 0.3f, 1, 0}, -1},
+        {"gentle dip: 12 mm in 50 ms and back, under 0.4 m/s", {down, 12, 0.05f, 1, 0}, -1},
         {"dips and stays down", {down, 20, 0.06f, 0, 0}, -1},
         {"comes back only a third", {down, 30, 0.06f, 0.33f, 0}, -1},
         {"more sideways than down", {downAndSideways, 20, 0.06f, 1, 0}, -1},

@@ -225,13 +225,16 @@ TEST(GestureRecogniserTest, CirclesOfEverySizeSpeedAndSenseAndNothingElse)
     const Case cases[] = {
         {"anticlockwise", 10, 10, 2, 1, 0, 0, 5, true},
         {"clockwise", 10, 10, 2, -1, 0, 0, 5, true},
-        {"small and fast", 6, 6, 4, -1, 0, 0, 5, true},
+        {"small and fast", 6, 6, 2.5f, -1, 0, 0, 5, true},
         {"large and slow", 25, 25, 1, 1, 0, 0, 5, true},
         {"jittery", 8, 8, 2, 1, 0.8f, 0, 5, true},
         {"spiral", 8, 14, 2, -1, 0, 0, 5, true},
         {"tilted plane", 12, 12, 2, 1, 0, 0.8f, 5, true},
         {"too small for the minimum radius", 8, 8, 2, 1, 0, 0, 15, false},
         {"jitter at rest", 0, 0, 2, 1, 1.0f, 0, 5, false},
+        // Faster than a hand draws: the tip whipping round at a stroke's turn.
+        {"whipped round", 8, 8, 5, 1, 0, 0, 5, false},
+        {"small and whipped round", 5, 5, 7, -1, 0, 0, 5, false},
     };
     for (const auto& c : cases)
     {

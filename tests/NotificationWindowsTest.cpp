@@ -243,7 +243,8 @@ TEST_F(NotificationWindowsTest, ASecondCodeInTheSameSlotReplacesTheWindowAtOnce)
     EXPECT_FALSE(windows->showNotification(0x1711, options));
     EXPECT_EQ(windows->getWindow(NotificationWindows::leftGesture), first);
 
-    // Another code replaces the window at once, without fading the old one.
+    // Another code takes the window's place at once, without fading: only the
+    // content changed, so the window stays and shows the new code.
     EXPECT_TRUE(windows->showNotification(0x1721, options));
     XSync(client, False);
     pump(50);
@@ -251,13 +252,78 @@ TEST_F(NotificationWindowsTest, ASecondCodeInTheSameSlotReplacesTheWindowAtOnce)
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(second->getCode(), 0x1721);
     EXPECT_FLOAT_EQ(second->getAlpha(), 1.0f);
-    EXPECT_FALSE(isMappedOnScreen(client, firstX));
-    EXPECT_TRUE(isMappedOnScreen(client, xWindowOf(second)));
+    EXPECT_EQ(xWindowOf(second), firstX);
+    EXPECT_TRUE(isMappedOnScreen(client, firstX));
 
     // Once the gesture ended, the same code shows again.
     windows->releaseNotification(0x1721);
     EXPECT_EQ(windows->getLastCode(NotificationWindows::leftGesture), 0);
     EXPECT_TRUE(windows->showNotification(0x1721, options));
+}
+
+struct ReuseCase
+{
+    const char* name;
+    std::function<void(NotificationWindows&, HudOptions&)> between; // after the first window
+    juce::int64 laterMs; // how much later the second code comes
+    bool sameWindow;     // the second code is shown in the first window
+    bool compactAfter;   // the style of the window showing the second code
+};
+
+/** A flood of gestures must change what windows show, not make and destroy X
+    windows: a new window only when the style changed, at most one per slot in a
+    display frame, and a hidden mode window comes back for the next mode change. */
+TEST_F(NotificationWindowsTest, WindowsAreKeptWhileOnlyTheirContentChanges)
+{
+    const ReuseCase cases[] = {
+        {"another code", [](NotificationWindows&, HudOptions&) {}, 100, true, false},
+        {"while fading",
+         [](NotificationWindows& w, HudOptions&)
+         {
+             juce::Desktop::getInstance().getAnimator().animateComponent(
+                 w.getWindow(NotificationWindows::leftMode), {0, 0, 320, 160}, 0.2f, 10, false, 1.0,
+                 1.0);
+             pump(100);
+         },
+         100, true, false},
+        {"hidden by a hand coming",
+         [](NotificationWindows& w, HudOptions&) { w.hideModeNotifications(); }, 100, true, false},
+        {"compact chosen", [](NotificationWindows&, HudOptions& o) { o.compact = true; }, 100,
+         false, true},
+        {"compact chosen within the same display frame",
+         [](NotificationWindows&, HudOptions& o) { o.compact = true; }, 5, true, false},
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        juce::int64 time = 1000000;
+        NotificationWindows w(nullptr, [&] { return time; });
+        HudOptions options;
+        ASSERT_TRUE(w.showNotification(leftMode, options));
+        auto* first = w.getWindow(NotificationWindows::leftMode);
+        ASSERT_NE(first, nullptr);
+        const auto firstX = xWindowOf(first);
+
+        c.between(w, options);
+        time += c.laterMs;
+        const GestureCode other = 0x30201; // left steering mode
+        ASSERT_TRUE(w.showNotification(other, options));
+        pump(100);
+        XSync(client, False);
+
+        auto* second = w.getWindow(NotificationWindows::leftMode);
+        ASSERT_NE(second, nullptr);
+        EXPECT_EQ(second->getCode(), other);
+        EXPECT_FLOAT_EQ(second->getAlpha(), 1.0f);
+        EXPECT_EQ(second->isCompact(), c.compactAfter);
+        EXPECT_EQ(xWindowOf(second) == firstX, c.sameWindow);
+        EXPECT_TRUE(isMappedOnScreen(client, xWindowOf(second)));
+        if (!c.sameWindow)
+        {
+            EXPECT_FALSE(isMappedOnScreen(client, firstX));
+        }
+    }
 }
 
 TEST_F(NotificationWindowsTest, ModeSlotsSkipStabilisationAndHideAtOnce)

@@ -127,9 +127,11 @@ TEST_F(WaylandInputJourneyTest, GesturesBecomePortalInputAndHotkeysComeFromTheDe
     service.send(LoopbackTrackingServer::deviceEvent(true, true));
     service.sendFrames(grabBetween(0, 12441000000), true);
     ASSERT_TRUE(waitForCalls(portal, 7)) << inputCalls(portal).joinIntoString("\n");
+    // The frames stop: the open hand's button is let go within half a second.
+    ASSERT_TRUE(waitForCalls(portal, 8)) << inputCalls(portal).joinIntoString("\n");
 
     // The same as the desktop's own shortcut would: actions off, so the second fist
-    // types nothing (and the open hand's button is not let go).
+    // types nothing.
     KorvanaProcess action(home, {"--action", "toggle-sleep"}, portal.waylandEnvironment());
     EXPECT_EQ(action.waitForExit(10000), 0) << action.getErrorOutput();
     ASSERT_NE(app.waitForWindow("\\(disabled\\)$"), 0u);
@@ -137,13 +139,14 @@ TEST_F(WaylandInputJourneyTest, GesturesBecomePortalInputAndHotkeysComeFromTheDe
     ASSERT_TRUE(service.waitUntilSent());
     juce::Thread::sleep(1000); // no state tells that nothing happened; the frames take ms
 
-    // The desktop's shortcut switches actions on again: the fingers scroll again (the
-    // fist's release finds nothing pressed, so no key comes up).
+    // The desktop's shortcut switches actions on again: the fingers scroll again and
+    // the open hand holds its button again (the fist's release finds nothing pressed,
+    // so no key comes up).
     ASSERT_TRUE(portal.activateShortcut("toggle-sleep"));
     ASSERT_TRUE(
         test::waitUntil([&] { return !test::windowName(window).contains("disabled"); }, 10000));
     service.sendFrames(grabBetween(12442000000, 12443000000), true);
-    ASSERT_TRUE(waitForCalls(portal, 8)) << inputCalls(portal).joinIntoString("\n");
+    ASSERT_TRUE(waitForCalls(portal, 10)) << inputCalls(portal).joinIntoString("\n");
 
     // The preferences say how input and hotkeys reach this desktop.
     const auto bounds = test::windowBounds(window);
@@ -160,9 +163,9 @@ TEST_F(WaylandInputJourneyTest, GesturesBecomePortalInputAndHotkeysComeFromTheDe
     EXPECT_EQ(app.quitWithKeys(window), 0) << app.getErrorOutput();
     // Quitting lets go of the held button before the session closes.
     EXPECT_TRUE(portal.waitForLine("close remote-desktop"));
-    const auto expected = juce::StringArray({"motion 10 0", "button 272 1", "axis-discrete 0 1",
-                                             "button 272 0", "key 30 1", "key 30 0", "button 272 1",
-                                             "axis-discrete 0 1", "button 272 0"});
+    const auto expected = juce::StringArray(
+        {"motion 10 0", "button 272 1", "axis-discrete 0 1", "button 272 0", "key 30 1", "key 30 0",
+         "button 272 1", "button 272 0", "axis-discrete 0 1", "button 272 1", "button 272 0"});
     EXPECT_EQ(inputCalls(portal), expected) << portal.readLog().joinIntoString("\n");
     const auto final = portal.readLog();
     int lastRelease = -1;

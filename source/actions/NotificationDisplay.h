@@ -13,6 +13,18 @@ struct HudOptions
     int position = 0;
 };
 
+/** The slot a code is shown in (0 left gesture, 1 left mode, 2 right gesture, 3 right
+    mode): left means hand 1, anything else counts as the right hand; tracking-state
+    codes go to the mode slots. */
+inline int notificationSlotFor(GestureCode code) noexcept
+{
+    const bool left = gestureHand(code) == GestureHand::left;
+    const bool mode = gestureCategory(code) == GestureCategory::tracking;
+    return (left ? 0 : 2) + (mode ? 1 : 0);
+}
+
+constexpr int notificationSlotCount = 4;
+
 /** The notification windows (four slots: a gesture and a mode slot per hand).
     The executor decides when a window is requested and calls these with its own
     lock held, so an implementation needs no lock of its own. */

@@ -174,6 +174,11 @@ SystemEvents::SystemEvents(KorvanaDocument& doc, Services services)
 
     random.setSeedRandomly();
 
+    if (services.lastFrameTime)
+        watchdog = std::make_unique<HeldInputWatchdog>(
+            std::move(services.lastFrameTime), [this] { releaseHeldInput(); },
+            std::move(services.monotonicClock));
+
     document = &doc;
     doc.addDocumentListener(this);
 }
@@ -181,6 +186,7 @@ SystemEvents::SystemEvents(KorvanaDocument& doc, Services services)
 SystemEvents::~SystemEvents()
 {
     stopTimer();
+    watchdog = nullptr;
 
     if (auto* doc = currentDocument())
         doc->removeDocumentListener(this);
@@ -196,6 +202,7 @@ SystemEvents::~SystemEvents()
             notifications->closeAllNotifications();
     }
 
+    const juce::ScopedLock sl(executionLock);
     releaseEverything();
 }
 
@@ -215,6 +222,29 @@ void SystemEvents::documentClosing(KorvanaDocument* doc)
     // A closing document is destroyed next; until the application hands over the
     // next one, there are no bindings rather than a dangling document.
     document.compare_exchange_strong(doc, nullptr);
+    // What its bindings hold goes with it, however the next one comes (a second
+    // start, a drop, Open, the recent files): the next document's release of the
+    // same gesture would let go of its own binding, not this one's.
+    releaseHeldInput();
+}
+
+void SystemEvents::releaseHeldInput()
+{
+    const juce::ScopedLock sl(executionLock);
+    releaseEverything();
+    watchHeldInput();
+}
+
+bool SystemEvents::isHoldingInput() const
+{
+    const juce::ScopedLock sl(executionLock);
+    return !held.empty();
+}
+
+void SystemEvents::watchHeldInput()
+{
+    if (watchdog != nullptr)
+        watchdog->setHolding(!held.empty());
 }
 
 //==============================================================================
@@ -222,11 +252,12 @@ void SystemEvents::beginGesture() {}
 
 void SystemEvents::processGesture(GestureCode code, float value)
 {
+    const juce::ScopedLock sl(executionLock);
     const int category = gestureCategory(code);
     const bool active = value != 0.0f; // not-a-number counts as an activation
 
     if (category == GestureCategory::presence)
-        postMessage(new SystemEventsMessage(SystemEventsMessage::hideModeNotifications, 0));
+        requestHideModeWindows();
 
     auto* doc = currentDocument();
     const GestureConfig config = doc != nullptr ? doc->getGestureConfig(code) : GestureConfig();
@@ -244,10 +275,12 @@ void SystemEvents::processGesture(GestureCode code, float value)
     }
 
     requestNotification(config, code, active, handled);
+    watchHeldInput();
 }
 
 void SystemEvents::endGesture()
 {
+    const juce::ScopedLock sl(executionLock);
     if (std::abs(pendingMoveX) >= 1.0f || std::abs(pendingMoveY) >= 1.0f)
     {
         const int dx = takeWholePixels(pendingMoveX);
@@ -343,8 +376,26 @@ void SystemEvents::requestNotification(const GestureConfig& config, GestureCode 
             if (notifications != nullptr && notifications->isShowing(code))
                 return;
         }
-        postMessage(new SystemEventsMessage(SystemEventsMessage::showNotification, code));
+        requestWindow(code);
     }
+}
+
+void SystemEvents::requestHideModeWindows()
+{
+    // Mode windows asked for before this are hidden with it anyway.
+    for (const int slot : {1, 3})
+        pendingNotification[static_cast<std::size_t>(slot)] = 0;
+    if (!hidePending.exchange(true))
+        postMessage(new SystemEventsMessage(SystemEventsMessage::hideModeNotifications, 0));
+}
+
+void SystemEvents::requestWindow(GestureCode code)
+{
+    const auto slot = static_cast<std::size_t>(notificationSlotFor(code));
+    pendingNotification[slot] = code;
+    if (!notificationPosted[slot].exchange(true))
+        postMessage(new SystemEventsMessage(SystemEventsMessage::showNotification,
+                                            static_cast<juce::int64>(slot)));
 }
 
 //==============================================================================
@@ -760,11 +811,22 @@ void SystemEvents::handleMessage(const juce::Message& message)
     switch (m->kind)
     {
     case SystemEventsMessage::hideModeNotifications:
-        hideModeNotifications();
+        if (hidePending.exchange(false))
+            hideModeNotifications();
         break;
 
     case SystemEventsMessage::showNotification:
-        showNotification(static_cast<GestureCode>(m->parameter));
+        if (m->parameter >= 0 && m->parameter < notificationSlotCount)
+        {
+            const auto slot = static_cast<std::size_t>(m->parameter);
+            notificationPosted[slot] = false;
+            // A mode window asked for after a hand came or went comes after the
+            // hiding, even when this message was on its way before it.
+            if ((slot == 1 || slot == 3) && hidePending.exchange(false))
+                hideModeNotifications();
+            if (const auto code = pendingNotification[slot].exchange(0); code != 0)
+                showNotification(code);
+        }
         break;
 
     case SystemEventsMessage::showPicture:

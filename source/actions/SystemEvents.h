@@ -1,6 +1,7 @@
 #pragma once
 
 #include "actions/HandModeControl.h"
+#include "actions/HeldInputWatchdog.h"
 #include "actions/NotificationDisplay.h"
 #include "actions/PictureFactory.h"
 #include "actions/SystemEventsHost.h"
@@ -12,6 +13,7 @@
 #include <juce_events/juce_events.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <array>
 #include <atomic>
 #include <functional>
 #include <map>
@@ -59,6 +61,11 @@ public:
         const juce::PropertySet* preferences = nullptr;
         /** Wall-clock milliseconds; juce::Time::currentTimeMillis when empty. */
         std::function<juce::int64()> clock;
+        /** When the last frame came (see HeldInputWatchdog); when set, everything
+            held is let go once frames stop for a while. */
+        HeldInputWatchdog::Clock lastFrameTime;
+        /** The watchdog's clock; its default when empty. */
+        HeldInputWatchdog::Clock monotonicClock;
     };
 
     SystemEvents(KorvanaDocument& document, Services services);
@@ -78,6 +85,16 @@ public:
 
     void handleMessage(const juce::Message& message) override;
     void timerCallback() override;
+
+    /** Any thread: lets go of everything held (keys, modifier keys, caps lock,
+        buttons, volume keys), in reverse order of pressing. Done when the document
+        is replaced and when frames stop while something is held. */
+    void releaseHeldInput();
+
+    /** Whether the executor holds any input down now. */
+    bool isHoldingInput() const;
+
+    bool isWatchingFrames() const noexcept { return watchdog != nullptr && watchdog->isWatching(); }
 
     bool areActionsDisabled() const noexcept { return actionsDisabled.load(); }
     void toggleActionsDisabled() noexcept;
@@ -146,6 +163,9 @@ private:
     int volumeRepeatInterval(GestureCode code) const;
     void fireOneShot(const GestureConfig& config);
     void releaseEverything();
+    void watchHeldInput();
+    void requestWindow(GestureCode code);
+    void requestHideModeWindows();
 
     void showPicture(int picture);
     void removeFinishedPictures();
@@ -158,7 +178,9 @@ private:
     std::unique_ptr<PictureFactory> pictureFactory;
     std::function<juce::int64()> clock;
 
-    // Gesture thread only.
+    // The gesture thread's state below, taken by the gesture thread for each call
+    // and by releaseHeldInput from elsewhere.
+    mutable juce::CriticalSection executionLock;
     std::map<int, bool> oneShotArmed;
     bool sleepWakeArmed = true;
     std::set<GestureConfig> activeConfigs;
@@ -183,6 +205,14 @@ private:
     mutable juce::CriticalSection lock;
     juce::Random random;
     std::vector<std::unique_ptr<juce::Component>> pictures;
+
+    // Window requests are merged: per slot the latest code waits for one message
+    // that is on its way, so a flood of events cannot flood the message thread.
+    std::array<std::atomic<GestureCode>, notificationSlotCount> pendingNotification{};
+    std::array<std::atomic<bool>, notificationSlotCount> notificationPosted{};
+    std::atomic<bool> hidePending{false}; // a hiding of the mode windows not yet done
+
+    std::unique_ptr<HeldInputWatchdog> watchdog;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(SystemEvents)
 };

@@ -12,7 +12,7 @@ public:
     enum Kind : int
     {
         showPicture = 0,      // parameter: the picture mode at posting time
-        showNotification = 1, // parameter: the gesture code
+        showNotification = 1, // parameter: the slot, whose latest request is shown
         hideModeNotifications = 2
     };
 

@@ -1,28 +1,36 @@
 #include "app/ApplicationPreferences.h"
 
+#include "app/PreferenceRanges.h"
+#include "app/SettingsFileReader.h"
+
+#include <iostream>
+
 namespace korvana
 {
 
 namespace
 {
-/** Moves a settings file that JUCE cannot read out of the way, so that the first
-    save does not overwrite what the user had. Returns where it went. */
-juce::File setAsideIfUnreadable(const juce::File& file,
-                                const juce::PropertiesFile::Options& options)
+/** Moves a settings file that the program does not read (not its format, too large,
+    declaring entities, ...) out of the way before JUCE's reader sees it, so that the
+    first save does not overwrite what the user had. Returns where it went; sets
+    stuck when such a file could not be moved. */
+juce::File setAsideIfUnreadable(const juce::File& file, bool& stuck)
 {
+    stuck = false;
     if (!file.existsAsFile())
         return {};
 
-    auto probeOptions = options;
-    probeOptions.doNotSave = true;
-    const juce::PropertiesFile probe(file, probeOptions);
-    if (probe.isValidFile())
+    SettingsFileReader::Entries entries;
+    if (SettingsFileReader::read(file, entries))
         return {};
 
     const auto aside = file.getSiblingFile(file.getFileName() + ".bad");
     aside.deleteFile();
     if (!file.moveFileTo(aside))
+    {
+        stuck = true;
         return {};
+    }
     return aside;
 }
 } // namespace
@@ -34,8 +42,15 @@ ApplicationPreferences::ApplicationPreferences(const juce::File& folder)
     const auto file =
         directory.getChildFile(options.applicationName + "." + options.filenameSuffix);
 
-    setAsideFile = setAsideIfUnreadable(file, options);
-    files.add(new juce::PropertiesFile(file, options));
+    bool stuck = false;
+    setAsideFile = setAsideIfUnreadable(file, stuck);
+    // An unreadable file that cannot be moved is neither read nor overwritten: the
+    // program runs on its defaults without a file.
+    files.add(new juce::PropertiesFile(stuck ? juce::File() : file, options));
+    const auto corrected = PreferenceRanges::apply(getSettings());
+    if (!corrected.isEmpty())
+        std::cerr << "korvana: settings out of range were corrected: "
+                  << corrected.joinIntoString(", ") << '\n';
 
     recentFiles.setMaxNumberOfItems(maxRecentFiles);
     recentFiles.restoreFromString(getSettings().getValue("recentFiles"));

@@ -1,5 +1,6 @@
 #include "app/InstanceChannel.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <poll.h>
@@ -13,28 +14,6 @@ namespace korvana
 
 namespace
 {
-constexpr const char* greeting = "korvana-instance-1";
-
-/** The folder must be ours, a real folder, and closed to everyone else. */
-bool isPrivateFolder(const juce::File& folder)
-{
-    struct stat info
-    {
-    };
-    if (lstat(folder.getFullPathName().toRawUTF8(), &info) != 0)
-        return false;
-    return S_ISDIR(info.st_mode) && info.st_uid == geteuid() && (info.st_mode & 077) == 0;
-}
-
-bool makePrivateFolder(const juce::File& folder)
-{
-    if (!folder.getParentDirectory().isDirectory())
-        return false;
-    if (mkdir(folder.getFullPathName().toRawUTF8(), 0700) != 0 && errno != EEXIST)
-        return false;
-    return isPrivateFolder(folder);
-}
-
 bool fillAddress(const juce::File& socket, sockaddr_un& address)
 {
     const auto path = socket.getFullPathName().toStdString();
@@ -53,20 +32,40 @@ bool removeSocket(const juce::File& socket)
     return ::unlink(socket.getFullPathName().toRawUTF8()) == 0 || errno == ENOENT;
 }
 
-bool waitFor(int fd, short events, int timeoutMs)
+juce::uint32 now()
 {
-    pollfd p{fd, events, 0};
-    return poll(&p, 1, timeoutMs) == 1 && (p.revents & events) != 0;
+    return juce::Time::getMillisecondCounter();
 }
 
-bool sendAll(int fd, const std::string& text, int timeoutMs)
+/** Milliseconds left until the deadline, 0 once it has passed. */
+int remaining(juce::uint32 deadline)
+{
+    const auto left = static_cast<juce::int32>(deadline - now());
+    return left > 0 ? int(left) : 0;
+}
+
+bool waitFor(int fd, short events, juce::uint32 deadline)
+{
+    for (;;)
+    {
+        pollfd p{fd, events, 0};
+        const int ready = poll(&p, 1, remaining(deadline));
+        if (ready < 0 && errno == EINTR)
+            continue;
+        return ready == 1 && (p.revents & events) != 0;
+    }
+}
+
+bool sendAll(int fd, const std::string& text, juce::uint32 deadline)
 {
     std::size_t sent = 0;
     while (sent < text.size())
     {
-        if (!waitFor(fd, POLLOUT, timeoutMs))
+        if (!waitFor(fd, POLLOUT, deadline))
             return false;
         const auto n = ::send(fd, text.data() + sent, text.size() - sent, MSG_NOSIGNAL);
+        if (n < 0 && (errno == EAGAIN || errno == EINTR))
+            continue;
         if (n <= 0)
             return false;
         sent += std::size_t(n);
@@ -74,15 +73,17 @@ bool sendAll(int fd, const std::string& text, int timeoutMs)
     return true;
 }
 
-/** Reads until the peer closes its side, up to the limit. */
-bool receiveAll(int fd, std::string& text, std::size_t limit, int timeoutMs)
+/** Reads until the peer closes its side, up to the limit, within the deadline. */
+bool receiveAll(int fd, std::string& text, std::size_t limit, juce::uint32 deadline)
 {
     char buffer[1024];
     for (;;)
     {
-        if (!waitFor(fd, POLLIN, timeoutMs))
+        if (!waitFor(fd, POLLIN, deadline))
             return false;
         const auto n = ::recv(fd, buffer, sizeof(buffer), 0);
+        if (n < 0 && (errno == EAGAIN || errno == EINTR))
+            continue;
         if (n < 0)
             return false;
         if (n == 0)
@@ -131,6 +132,13 @@ private:
     InstanceChannel& channel;
 };
 
+struct InstanceChannel::Connection
+{
+    int fd = -1;
+    juce::uint32 deadline = 0;
+    InstanceRequestReader reader;
+};
+
 InstanceChannel::InstanceChannel() = default;
 
 InstanceChannel::~InstanceChannel()
@@ -171,51 +179,87 @@ void InstanceChannel::setActionReceiver(std::function<void(const juce::String&)>
 bool InstanceChannel::send(const juce::File& socket, const std::string& body, int timeoutMs)
 {
     sockaddr_un address;
-    if (!isPrivateFolder(socket.getParentDirectory()) || !fillAddress(socket, address))
+    if (!InstanceLock::isPrivateFolder(socket.getParentDirectory()) ||
+        !fillAddress(socket, address))
         return false;
 
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    // Not blocking: a program whose queue of connections is full must not hold the
+    // second start beyond its timeout.
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (fd < 0)
         return false;
 
+    const auto deadline = now() + juce::uint32(juce::jmax(0, timeoutMs));
     bool taken = false;
     if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0)
     {
-        const std::string request = std::string(greeting) + "\n" + body;
+        const std::string request = InstanceRequestReader::greeting + body;
         std::string reply;
-        taken = sendAll(fd, request, timeoutMs) && ::shutdown(fd, SHUT_WR) == 0 &&
-                receiveAll(fd, reply, 64, timeoutMs) && reply == "ok\n";
+        taken = sendAll(fd, request, deadline) && ::shutdown(fd, SHUT_WR) == 0 &&
+                receiveAll(fd, reply, 64, deadline) && reply == "ok\n";
     }
     ::close(fd);
     return taken;
 }
 
+InstanceChannel::SecondStart InstanceChannel::handOverOrClaim(InstanceLock& lock,
+                                                              const juce::String& documentPath,
+                                                              int timeoutMs)
+{
+    const auto deadline = now() + juce::uint32(juce::jmax(0, timeoutMs));
+    for (;;)
+    {
+        if (lock.tryTake())
+            return SecondStart::claimed;
+        const int left = remaining(deadline);
+        if (left == 0)
+            return SecondStart::failed;
+        if (handOver(lock.getSocket(), documentPath, juce::jmin(left, 3000)))
+            return SecondStart::handedOver;
+        juce::Thread::sleep(juce::jmin(remaining(deadline), 100));
+    }
+}
+
+bool InstanceChannel::parseRequest(const std::string& request, juce::String& documentPath)
+{
+    documentPath.clear();
+    if (request.compare(0, 5, "open\n") == 0 && request.size() > 5)
+    {
+        documentPath = juce::String::fromUTF8(request.data() + 5, int(request.size() - 5));
+        return documentPath.isNotEmpty();
+    }
+    return request == "show";
+}
+
 bool InstanceChannel::listen(const juce::File& socket, Receiver receiverToUse)
+{
+    return listen(std::make_unique<InstanceLock>(socket), std::move(receiverToUse));
+}
+
+bool InstanceChannel::listen(std::unique_ptr<InstanceLock> lockToHold, Receiver receiverToUse)
 {
     close();
 
     sockaddr_un address;
-    if (!makePrivateFolder(socket.getParentDirectory()) || !fillAddress(socket, address))
+    if (lockToHold == nullptr || !lockToHold->isOwned() ||
+        !fillAddress(lockToHold->getSocket(), address))
         return false;
 
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (fd < 0)
         return false;
 
-    auto bindIt = [&]
-    { return ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0; };
-    if (!bindIt())
+    // The name is ours: a socket there was left by a program that ended without
+    // cleaning up.
+    const auto& socket = lockToHold->getSocket();
+    if (!removeSocket(socket) ||
+        ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0)
     {
-        // A socket left behind by a program that ended without cleaning up answers
-        // nobody; one that answers belongs to a running program.
-        if (errno != EADDRINUSE || handOver(socket, {}, 500) || !removeSocket(socket) || !bindIt())
-        {
-            ::close(fd);
-            return false;
-        }
+        ::close(fd);
+        return false;
     }
 
-    if (::listen(fd, 8) != 0 || pipe2(wakePipe, O_CLOEXEC) != 0)
+    if (::listen(fd, SOMAXCONN) != 0 || pipe2(wakePipe, O_CLOEXEC) != 0)
     {
         ::close(fd);
         removeSocket(socket);
@@ -223,7 +267,7 @@ bool InstanceChannel::listen(const juce::File& socket, Receiver receiverToUse)
     }
 
     receiver = std::move(receiverToUse);
-    socketFile = socket;
+    lock = std::move(lockToHold);
     listenSocket = fd;
     thread = std::make_unique<Thread>(*this);
     thread->startThread();
@@ -250,67 +294,130 @@ void InstanceChannel::close()
     {
         ::close(listenSocket);
         listenSocket = -1;
-        removeSocket(socketFile);
+        // Removed while the lock is still held: nobody else can have bound it.
+        removeSocket(lock->getSocket());
     }
+    lock = nullptr;
 }
 
 void InstanceChannel::serve()
 {
+    std::vector<Connection> connections;
+    std::vector<pollfd> fds;
+
     while (!thread->threadShouldExit())
     {
-        pollfd fds[2] = {{listenSocket, POLLIN, 0}, {wakePipe[0], POLLIN, 0}};
-        if (poll(fds, 2, -1) < 0)
+        fds.clear();
+        fds.push_back({wakePipe[0], POLLIN, 0});
+        fds.push_back({listenSocket, POLLIN, 0});
+        int timeout = -1;
+        for (const auto& connection : connections)
+        {
+            fds.push_back({connection.fd, POLLIN, 0});
+            const int left = remaining(connection.deadline);
+            timeout = timeout < 0 ? left : juce::jmin(timeout, left);
+        }
+
+        if (poll(fds.data(), nfds_t(fds.size()), timeout) < 0)
         {
             if (errno == EINTR)
                 continue;
-            return;
+            break;
         }
-        if ((fds[1].revents & POLLIN) != 0)
-            return;
-        if ((fds[0].revents & POLLIN) == 0)
-            continue;
+        if ((fds[0].revents & POLLIN) != 0)
+            break;
 
-        const int connection = ::accept4(listenSocket, nullptr, nullptr, SOCK_CLOEXEC);
-        if (connection >= 0)
+        // What has arrived is read before deadlines are judged, so a request that
+        // came in time is served however late this thread got to run.
+        std::vector<Connection> open;
+        for (std::size_t i = 0; i < connections.size(); ++i)
         {
-            answer(connection);
-            ::close(connection);
+            auto& connection = connections[i];
+            const bool ready = fds[i + 2].revents != 0;
+            if ((ready && readFrom(connection)) || remaining(connection.deadline) == 0)
+                ::close(connection.fd);
+            else
+                open.push_back(std::move(connection));
         }
+        connections.swap(open);
+
+        if ((fds[1].revents & POLLIN) != 0)
+            acceptWaiting(connections);
+    }
+
+    for (const auto& connection : connections)
+        ::close(connection.fd);
+}
+
+void InstanceChannel::acceptWaiting(std::vector<Connection>& connections)
+{
+    for (;;)
+    {
+        const int fd = ::accept4(listenSocket, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+        if (fd < 0)
+            return;
+
+        ucred peer{};
+        socklen_t length = sizeof(peer);
+        if (getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &length) != 0 || peer.uid != geteuid())
+        {
+            ::close(fd);
+            continue;
+        }
+
+        Connection connection;
+        connection.fd = fd;
+        connection.deadline = now() + connectionDeadlineMs;
+        // A client usually has its whole request there by now.
+        if (readFrom(connection))
+        {
+            ::close(fd);
+            continue;
+        }
+
+        if (int(connections.size()) >= maxConnections)
+        {
+            // The oldest has had the most time: it goes for the newest.
+            ::close(connections.front().fd);
+            connections.erase(connections.begin());
+        }
+        connections.push_back(std::move(connection));
     }
 }
 
-void InstanceChannel::answer(int connection)
+bool InstanceChannel::readFrom(Connection& connection)
 {
-    ucred peer{};
-    socklen_t length = sizeof(peer);
-    if (getsockopt(connection, SOL_SOCKET, SO_PEERCRED, &peer, &length) != 0 ||
-        peer.uid != geteuid())
-        return;
-
-    std::string text;
-    if (!receiveAll(connection, text, maxRequestBytes, 2000))
-        return;
-
-    const std::string header = std::string(greeting) + "\n";
-    if (text.compare(0, header.size(), header) != 0)
-        return;
-    const auto request = text.substr(header.size());
-
-    juce::String path;
-    if (request.compare(0, 7, "action\n") == 0 && request.size() > 7)
+    char buffer[2048];
+    for (;;)
     {
-        postMessage(
-            new ActionRequest(juce::String::fromUTF8(request.data() + 7, int(request.size() - 7))));
-        sendAll(connection, "ok\n", 2000);
-        return;
-    }
-    if (request.compare(0, 5, "open\n") == 0 && request.size() > 5)
-        path = juce::String::fromUTF8(request.data() + 5, int(request.size() - 5));
-    else if (request != "show")
-        return;
+        const auto n = ::recv(connection.fd, buffer, sizeof(buffer), 0);
+        if (n < 0)
+            return errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR;
 
-    postMessage(new Request(path));
-    sendAll(connection, "ok\n", 2000);
+        const auto state =
+            n == 0 ? connection.reader.finish() : connection.reader.add(buffer, std::size_t(n));
+        if (state == InstanceRequestReader::State::refused)
+            return true;
+        if (state == InstanceRequestReader::State::complete)
+        {
+            const auto request = connection.reader.getRequest();
+            juce::String path;
+            bool understood = true;
+            if (request.compare(0, 7, "action\n") == 0 && request.size() > 7)
+                postMessage(new ActionRequest(
+                    juce::String::fromUTF8(request.data() + 7, int(request.size() - 7))));
+            else if (parseRequest(request, path))
+                postMessage(new Request(path));
+            else
+                understood = false;
+            if (understood)
+            {
+                [[maybe_unused]] const auto sent =
+                    ::send(connection.fd, "ok\n", 3, MSG_NOSIGNAL | MSG_DONTWAIT);
+            }
+            return true;
+        }
+    }
 }
 
 void InstanceChannel::handleMessage(const juce::Message& message)

@@ -91,12 +91,13 @@ private:
     KorvanaApplication& application;
 };
 
-KorvanaApplication::KorvanaApplication()
+KorvanaApplication::KorvanaApplication(std::unique_ptr<InstanceLock> lock)
     : hotKeys(std::make_unique<HotKeyRegistry>(*this))
     , trayHost(std::make_unique<TrayHost>(*this))
     , sysTray(std::make_unique<SysTray>(*trayHost))
 {
     sysTray->addChangeListener(trayHost.get());
+    instanceLock = std::move(lock);
 }
 
 KorvanaApplication::~KorvanaApplication() = default;
@@ -186,6 +187,8 @@ void KorvanaApplication::initialise(const juce::String&)
     services.hands = modeControl.get();
     services.preferences = &preferences->getSettings();
     services.pictures = std::make_unique<MoveLikePictureFactory>();
+    // Nothing stays held when the frames stop.
+    services.lastFrameTime = [this] { return leapHandler->getLastFrameTime(); };
     // Only the executor opens notification windows, so it exists whenever one is lifted.
     services.notifications = std::make_unique<NotificationWindows>(
         [this](void* window)
@@ -258,7 +261,11 @@ void KorvanaApplication::initialise(const juce::String&)
             else if (name == "demo" && everyday != nullptr)
                 everyday->startDemo();
         });
-    instanceChannel.listen(InstanceChannel::getDefaultSocketPath(),
+    if (instanceLock == nullptr)
+        instanceLock = std::make_unique<InstanceLock>(InstanceChannel::getDefaultSocketPath());
+    if (const auto problem = instanceLock->getProblem(); problem.isNotEmpty())
+        showWarning(juce::translate("Unsafe Folder"), problem);
+    instanceChannel.listen(std::move(instanceLock),
                            [this](const juce::String& path)
                            {
                                if (path.isNotEmpty())

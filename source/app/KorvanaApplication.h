@@ -54,7 +54,9 @@ class KorvanaApplication : public juce::JUCEApplication,
                            public SystemEventsHost
 {
 public:
-    KorvanaApplication();
+    /** instanceLock: the lock of the instance socket when main() has taken it
+        already (else it is taken at start-up). */
+    explicit KorvanaApplication(std::unique_ptr<InstanceLock> instanceLock = nullptr);
     ~KorvanaApplication() override;
 
     /** The running application, or null (tests, tools). */
@@ -170,6 +172,7 @@ private:
     LoginItem loginItem;
     ControllerDisconnectedComponent controllerDisconnected;
     ClickForOptionsComponent clickForOptions;
+    std::unique_ptr<InstanceLock> instanceLock;
     InstanceChannel instanceChannel;
     std::unique_ptr<HelpLinks> helpLinks;
     HelpBrowserComponent* helpBrowser = nullptr; // inside helpDialog

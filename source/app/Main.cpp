@@ -12,9 +12,16 @@
 
 namespace
 {
+/** How long a second start tries to reach a program that holds the lock, which may
+    be busy starting. */
+constexpr int handOverTimeoutMs = 20000;
+
+/** Taken before the application starts, held by it until it ends. */
+std::unique_ptr<korvana::InstanceLock> instanceLock;
+
 juce::JUCEApplicationBase* createKorvanaApplication()
 {
-    return new korvana::KorvanaApplication();
+    return new korvana::KorvanaApplication(std::move(instanceLock));
 }
 
 extern "C" void webViewSignalled(int, siginfo_t* info, void*)
@@ -103,15 +110,32 @@ int main(int argc, char* argv[])
     }
 
     // While Korvana runs, a second start hands its document over and shows the
-    // running program instead of driving the same input twice.
-    if (korvana::InstanceChannel::handOver(korvana::InstanceChannel::getDefaultSocketPath(),
-                                           request.document.getFullPathName()))
+    // running program instead of driving the same input twice. The lock decides
+    // who runs: never two programs at once, however slowly the first one answers.
+    const auto socket = korvana::InstanceChannel::getDefaultSocketPath();
+    instanceLock = std::make_unique<korvana::InstanceLock>(socket);
+    if (instanceLock->getState() == korvana::InstanceLock::State::heldElsewhere)
     {
-        // `--demo` starts the demo in the running program.
-        if (request.demo)
-            korvana::InstanceChannel::handOverAction(
-                korvana::InstanceChannel::getDefaultSocketPath(), "demo");
-        return 0;
+        using korvana::InstanceChannel;
+        switch (InstanceChannel::handOverOrClaim(*instanceLock, request.document.getFullPathName(),
+                                                 handOverTimeoutMs))
+        {
+        case InstanceChannel::SecondStart::handedOver:
+            // `--demo` starts the demo in the running program.
+            if (request.demo)
+                InstanceChannel::handOverAction(socket, "demo");
+            return 0;
+        case InstanceChannel::SecondStart::claimed:
+            break;
+        case InstanceChannel::SecondStart::failed:
+            std::cerr << "korvana: Korvana is already running but did not answer on "
+                      << socket.getFullPathName() << "; nothing was handed over to it.\n";
+            return 1;
+        }
+    }
+    else if (!instanceLock->isOwned())
+    {
+        std::cerr << "korvana: " << instanceLock->getProblem() << '\n';
     }
 
     return juce::JUCEApplicationBase::main(argc, const_cast<const char**>(argv));

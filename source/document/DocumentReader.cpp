@@ -3,6 +3,7 @@
 #include "document/DocumentPicture.h"
 #include "document/DocumentWriter.h"
 #include "document/KorvanaDocument.h"
+#include "document/XmlTextCheck.h"
 
 #include <cstring>
 #include <limits>
@@ -201,54 +202,9 @@ GestureConfig DocumentReader::readGesture(const juce::XmlElement& gesture, bool 
 
 bool DocumentReader::nestsTooDeep(const juce::String& text)
 {
-    int depth = 0;
-    auto p = text.getCharPointer();
-    while (!p.isEmpty())
-    {
-        if (p.getAndAdvance() != '<')
-            continue;
-
-        const auto first = *p;
-        if (first == '!' || first == '?')
-        {
-            // Comments, CDATA, declarations: skip to their end without counting.
-            const char* end = p.compare(juce::CharPointer_ASCII("!--")) == 0        ? "-->"
-                              : p.compare(juce::CharPointer_ASCII("![CDATA[")) == 0 ? "]]>"
-                                                                                    : ">";
-            const int found = p.indexOf(juce::CharPointer_ASCII(end));
-            if (found < 0)
-                return false;
-            p += found;
-            continue;
-        }
-
-        const bool closing = first == '/';
-        juce::juce_wchar quote = 0, previous = 0;
-        while (!p.isEmpty())
-        {
-            const auto c = p.getAndAdvance();
-            if (quote != 0)
-            {
-                if (c == quote)
-                    quote = 0;
-            }
-            else if (c == '"' || c == '\'')
-            {
-                quote = c;
-            }
-            else if (c == '>')
-            {
-                break;
-            }
-            previous = c;
-        }
-
-        if (closing)
-            depth = juce::jmax(0, depth - 1);
-        else if (previous != '/' && ++depth > maxNesting)
-            return true;
-    }
-    return false;
+    XmlTextCheck::Limits limits;
+    limits.maxNesting = maxNesting;
+    return XmlTextCheck::check(text, limits) == XmlTextCheck::Verdict::tooDeep;
 }
 
 juce::Result DocumentReader::read(const juce::File& file, KorvanaDocument& document)
@@ -299,13 +255,17 @@ juce::Result DocumentReader::readBytes(const void* data, std::size_t size, const
 juce::Result DocumentReader::readText(const juce::String& text, const juce::File& file,
                                       KorvanaDocument& document)
 {
-    if (nestsTooDeep(text))
+    // Nothing a document declares is expanded (our files declare nothing), nesting
+    // is bounded (the parser recurses once per level), and so are the names the
+    // parser pools: no document can hold the message thread for long.
+    XmlTextCheck::Limits limits;
+    limits.maxNesting = maxNesting;
+    if (XmlTextCheck::check(text, limits) != XmlTextCheck::Verdict::fine)
         return notADocument(file);
 
     // Our files hold one processing instruction, the XML declaration at the start. JUCE's
     // parser can loop without end over further ones placed inside elements.
-    const int declaration = text.trimStart().startsWith("<?") ? text.indexOf("<?") : -1;
-    if (text.indexOf(declaration + 1, "<?") >= 0)
+    if (XmlTextCheck::hasLaterInstruction(text))
         return notADocument(file);
 
     // Parsed from text, so that no external entity can pull in other files.

@@ -22,8 +22,9 @@ public:
     static juce::Result read(const juce::File& file, KorvanaDocument& document);
 
     /** Larger files are refused unread: real documents, pictures included, stay far
-        below this. */
-    static constexpr juce::int64 maxDocumentBytes = 64 * 1024 * 1024;
+        below this (a full-size picture takes some hundred kilobytes), and reading
+        the largest allowed file holds the window for well under a second. */
+    static constexpr juce::int64 maxDocumentBytes = 8 * 1024 * 1024;
 
     /** Reads the bytes of a document file; the file only names it in messages. Bytes
         that are not well-formed UTF-8 are refused: JUCE's text handling trusts the

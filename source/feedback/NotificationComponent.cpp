@@ -13,37 +13,42 @@ constexpr float borderThickness = 2.7f;
 constexpr float fontHeight = 16.0f;
 constexpr float shadowAlpha = 0.7f;
 constexpr int maxTextLines = 2;
+} // namespace
 
-/** A stored preference may be anything; outside 0..1 (or not a number) the
-    background is drawn opaque. */
-float validOpacity(float opacity) noexcept
+float NotificationComponent::validOpacity(float opacity) noexcept
 {
     if (!std::isfinite(opacity))
         return 1.0f;
     return juce::jlimit(0.0f, 1.0f, opacity);
 }
-} // namespace
 
 NotificationComponent::NotificationComponent(GestureCode codeToShow, bool compactStyle,
                                              float backgroundOpacity)
-    : code(codeToShow)
-    , opacity(validOpacity(backgroundOpacity))
+    : opacity(validOpacity(backgroundOpacity))
     , compact(compactStyle)
-    , icon(notificationIconFor(codeToShow))
-    , text(compactStyle ? juce::String() : gestureDisplayName(codeToShow))
 {
     setOpaque(false);
     setWantsKeyboardFocus(false);
     setMouseClickGrabsKeyboardFocus(false);
     setInterceptsMouseClicks(false, false);
     setSize(compact ? compactWidth : normalWidth, compact ? compactHeight : normalHeight);
+    setCode(codeToShow);
+}
 
-    // Laid out once: the window is painted again while it fades.
+void NotificationComponent::setCode(GestureCode codeToShow)
+{
+    code = codeToShow;
+    icon = notificationIconFor(codeToShow);
+    text = compact ? juce::String() : gestureDisplayName(codeToShow);
+
+    // Laid out once per code: the window is painted again while it fades.
+    glyphs.clear();
     if (!compact)
         glyphs.addFittedText(juce::Font(fontHeight, juce::Font::bold), text, 28.0f,
                              static_cast<float>(getHeight() - 56),
                              static_cast<float>(getWidth() - 56), 46.0f,
                              juce::Justification::centred, maxTextLines, 1.0f);
+    repaint();
 }
 
 juce::Rectangle<int> NotificationComponent::getIconBounds() const

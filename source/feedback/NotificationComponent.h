@@ -26,6 +26,13 @@ public:
 
     void paint(juce::Graphics& g) override;
 
+    /** A stored opacity as the window draws it: outside 0..1, or not a number,
+        means opaque. */
+    static float validOpacity(float opacity) noexcept;
+
+    /** Shows another code in the same window (its style stays). */
+    void setCode(GestureCode codeToShow);
+
     GestureCode getCode() const noexcept { return code; }
     bool isCompact() const noexcept { return compact; }
     float getOpacity() const noexcept { return opacity; }
@@ -35,11 +42,11 @@ public:
     juce::Rectangle<int> getIconBounds() const;
 
 private:
-    const GestureCode code;
+    GestureCode code = 0;
     const float opacity;
     const bool compact;
-    const NotificationIcon icon;
-    const juce::String text;       // the display name, translated once
+    NotificationIcon icon = NotificationIcon::none;
+    juce::String text;             // the display name, translated once per code
     juce::GlyphArrangement glyphs; // the name laid out once
     juce::SharedResourcePointer<NotificationIconCache> icons;
 

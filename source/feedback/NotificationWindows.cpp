@@ -1,5 +1,6 @@
 #include "feedback/NotificationWindows.h"
 
+#include "actions/platform/WindowSystemFlush.h"
 #include "feedback/NotificationPlacement.h"
 
 #include <limits>
@@ -35,11 +36,7 @@ NotificationWindows::~NotificationWindows()
 
 NotificationWindows::Slot NotificationWindows::slotFor(GestureCode code) noexcept
 {
-    const bool left = gestureHand(code) == GestureHand::left;
-    const bool mode = gestureCategory(code) == GestureCategory::tracking;
-    if (left)
-        return mode ? leftMode : leftGesture;
-    return mode ? rightMode : rightGesture;
+    return static_cast<Slot>(notificationSlotFor(code));
 }
 
 juce::int64 NotificationWindows::now() const
@@ -65,25 +62,62 @@ bool NotificationWindows::showNotification(GestureCode code, const HudOptions& o
         (mode == GestureMode::TriggerStabilization || mode == GestureMode::SteeringStabilization))
         return false;
 
-    destroyWindow(slot);
-
+    const auto time = now();
     slot.lastCode = code;
-    slot.window =
-        std::make_unique<NotificationComponent>(code, options.compact, options.transparency);
-    slot.expiry = now() + (isModeSlot(index) ? modeLifetimeMs : gestureLifetimeMs);
+    slot.expiry = time + (isModeSlot(index) ? modeLifetimeMs : gestureLifetimeMs);
 
-    auto& window = *slot.window;
-    window.setTopLeftPosition(notificationWindowPosition(
-        options.position, mainUserArea(), {window.getWidth(), window.getHeight()},
+    auto window = takeReusable(slot, options);
+    const bool wasShowing = window != nullptr && window->isOnDesktop() && window->isVisible();
+    if (window != nullptr)
+    {
+        juce::Desktop::getInstance().getAnimator().cancelAnimation(window.get(), false);
+        window->setAlpha(1.0f);
+        window->setCode(code);
+    }
+    else
+    {
+        destroyWindow(slot);
+        slot.hidden = nullptr;
+        window =
+            std::make_unique<NotificationComponent>(code, options.compact, options.transparency);
+        window->setAlwaysOnTop(true);
+        slot.madeAt = time;
+    }
+    slot.window = std::move(window);
+
+    auto& shown = *slot.window;
+    shown.setTopLeftPosition(notificationWindowPosition(
+        options.position, mainUserArea(), {shown.getWidth(), shown.getHeight()},
         gestureHand(code) == GestureHand::left, isModeSlot(index)));
-    window.setAlwaysOnTop(true);
-    window.addToDesktop(windowStyle, nullptr);
-
-    if (auto* peer = window.getPeer(); peer != nullptr && lift)
-        lift(peer->getNativeHandle());
-
-    window.setVisible(true);
+    if (!wasShowing)
+    {
+        if (!shown.isOnDesktop())
+            shown.addToDesktop(windowStyle, nullptr);
+        // A window that was hidden lost its place above the others with it.
+        if (auto* peer = shown.getPeer(); peer != nullptr && lift)
+            lift(peer->getNativeHandle());
+        shown.setVisible(true);
+        flushWindowSystem();
+    }
     return true;
+}
+
+std::unique_ptr<NotificationComponent> NotificationWindows::takeReusable(WindowSlot& slot,
+                                                                         const HudOptions& options)
+{
+    const bool withinFrame = now() - slot.madeAt < displayFrameMs;
+    auto fits = [&](const std::unique_ptr<NotificationComponent>& window)
+    {
+        return window != nullptr &&
+               (withinFrame || (window->isCompact() == options.compact &&
+                                window->getOpacity() ==
+                                    NotificationComponent::validOpacity(options.transparency)));
+    };
+    if (fits(slot.window))
+        return std::move(slot.window);
+    if (fits(slot.hidden))
+        return std::move(slot.hidden);
+    return nullptr;
 }
 
 bool NotificationWindows::isShowing(GestureCode code) const
@@ -100,8 +134,17 @@ void NotificationWindows::releaseNotification(GestureCode code)
 
 void NotificationWindows::hideModeNotifications()
 {
-    destroyWindow(slots[leftMode]);
-    destroyWindow(slots[rightMode]);
+    // Hidden at once, and kept for the next mode window.
+    for (const auto index : {leftMode, rightMode})
+    {
+        auto& slot = slots[static_cast<size_t>(index)];
+        if (slot.window == nullptr)
+            continue;
+        juce::Desktop::getInstance().getAnimator().cancelAnimation(slot.window.get(), false);
+        slot.window->setVisible(false);
+        slot.hidden = std::move(slot.window);
+    }
+    flushWindowSystem();
 }
 
 int NotificationWindows::expireNotifications()
@@ -114,9 +157,15 @@ int NotificationWindows::expireNotifications()
     for (auto& slot : slots)
     {
         if (slot.expiry > time)
+        {
             wait = juce::jmin(wait, slot.expiry - time);
-        else if (fadeOrRemove(slot))
-            period = fadeTimerMs;
+        }
+        else
+        {
+            slot.hidden = nullptr;
+            if (fadeOrRemove(slot))
+                period = fadeTimerMs;
+        }
     }
 
     if (wait != nothingPending)
@@ -127,7 +176,10 @@ int NotificationWindows::expireNotifications()
 void NotificationWindows::closeAllNotifications()
 {
     for (auto& slot : slots)
+    {
         destroyWindow(slot);
+        slot.hidden = nullptr;
+    }
 }
 
 NotificationComponent* NotificationWindows::getWindow(Slot slot) const noexcept

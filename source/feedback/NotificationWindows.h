@@ -8,6 +8,7 @@
 
 #include <array>
 #include <functional>
+#include <limits>
 #include <memory>
 
 namespace korvana
@@ -18,8 +19,14 @@ namespace korvana
     expires. A window floats above everything (lifted by the platform layer, which
     also lets the mouse through it), lives 1 s (gesture slots) or 1.5 s (mode slots),
     then fades out over 400 ms and is removed at the next tick after that. A
-    different code in the same slot replaces the window at once; the same code
+    different code in the same slot takes the window's place at once; the same code
     again is not shown until the slot has been told that the gesture ended.
+
+    A slot keeps its window while only the content changes (another code, the same
+    style), and a hidden mode window is kept for the next one: a flood of gestures
+    changes what a window shows instead of making and destroying windows. A new
+    window is made only when the style changed, and at most one per slot in a
+    display frame.
 
     The executor calls everything under its display lock; windows are created,
     moved and destroyed on the message thread only. */
@@ -38,6 +45,8 @@ public:
     static constexpr int modeLifetimeMs = 1500;
     static constexpr int fadeMs = 400;
     static constexpr int fadeTimerMs = 600;
+    /** No slot makes more than one window within this many milliseconds. */
+    static constexpr int displayFrameMs = 16;
 
     /** Lifts a window's native handle (ComponentPeer::getNativeHandle) above every
         other window, on all desktops, and lets the mouse pass through it. */
@@ -69,13 +78,20 @@ private:
     struct WindowSlot
     {
         std::unique_ptr<NotificationComponent> window;
+        std::unique_ptr<NotificationComponent> hidden; // kept for reuse
         GestureCode lastCode = 0;
         juce::int64 expiry = 0;
+        juce::int64 madeAt = std::numeric_limits<juce::int64>::min() / 2;
     };
 
     static bool isModeSlot(Slot slot) noexcept { return slot == leftMode || slot == rightMode; }
     juce::int64 now() const;
     void destroyWindow(WindowSlot& slot);
+    /** The window to show the code in: the slot's own, or its hidden one, when
+        their style fits or a new one was made within this display frame; null
+        when a new window is needed. */
+    std::unique_ptr<NotificationComponent> takeReusable(WindowSlot& slot,
+                                                        const HudOptions& options);
     /** Starts the fade, or removes a faded window; true when a fade started. */
     bool fadeOrRemove(WindowSlot& slot);
 

@@ -71,9 +71,16 @@ void HandTracker::processFrame(const Leap::Frame& frame)
     if (!frame.isValid())
         return;
 
-    if (frame.timestamp() < lastFrameTime)
+    switch (clock.admit(frame.timestamp()))
+    {
+    case FrameClock::Verdict::refuse:
+        return;
+    case FrameClock::Verdict::restart:
         restartClock();
-    lastFrameTime = frame.timestamp();
+        break;
+    case FrameClock::Verdict::accept:
+        break;
+    }
 
     for (const auto& seen : frame.hands())
     {
@@ -218,6 +225,11 @@ void HandTracker::loseHand()
     motion.clearOpennessVotes();
     resetReference(Leap::Frame());
     repositioning = false;
+}
+
+void HandTracker::newConnection() noexcept
+{
+    clock.newConnection();
 }
 
 /** A restarted tracking service starts its clock again from zero. Every time

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tracking/FingerGestureTracker.h"
+#include "tracking/FrameClock.h"
 #include "tracking/HandMotionTracker.h"
 #include "tracking/TrackerTuning.h"
 #include "tracking/TrackingOptions.h"
@@ -27,8 +28,12 @@ public:
     /** The tracker of the other hand; set once by the owner. */
     void setOther(HandTracker* otherTracker) noexcept { other = otherTracker; }
 
-    /** Analyses one controller frame. */
+    /** Analyses one controller frame; a frame behind the clock is refused (see
+        FrameClock). */
     void processFrame(const Leap::Frame& frame);
+
+    /** The service connected (again): its clock may start over once more. */
+    void newConnection() noexcept;
 
     /** Switches between trigger and steering mode, as the "Switch Mode" action
         does. Returns the mode activated, or 0 when the request was ignored (too
@@ -96,7 +101,7 @@ private:
     int trackedHandId = -1;
     int frontmostPointableId = -1;
     juce::int64 lastSeenTime = 0;
-    juce::int64 lastFrameTime = 0;
+    FrameClock clock;
     int mode = 0;
     bool stabilized = false;
     int fingerCount = -1, previousFingerCount = -1;

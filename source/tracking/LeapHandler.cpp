@@ -130,6 +130,12 @@ void LeapHandler::onInit(const Leap::Controller&)
 
 void LeapHandler::onConnect(const Leap::Controller&)
 {
+    frameClock.newConnection();
+    {
+        const juce::ScopedLock sl(trackerLock);
+        left.newConnection();
+        right.newConnection();
+    }
     flushDenormalsToZero();
     configureController();
     notifyStateListeners(true);
@@ -178,6 +184,10 @@ void LeapHandler::onFrame(const Leap::Controller& source)
 void LeapHandler::analyseFrame(const Leap::Frame& frame)
 {
     const auto timestamp = frame.timestamp();
+    if (frameClock.admit(timestamp) == FrameClock::Verdict::refuse)
+        return;
+    lastFrameMillis = static_cast<juce::int64>(juce::Time::getMillisecondCounterHiRes()) + 1;
+
     // A clock that started over (the service restarted) pings at once.
     if (timestamp < lastPingTime || Leap::elapsed(lastPingTime, timestamp) > pingInterval)
     {

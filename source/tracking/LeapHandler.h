@@ -75,8 +75,14 @@ public:
     void setRepositioning(int hand, bool on);
 
     /** The new-frame work: the activity ping, then (while active) both trackers
-        and a flush. Called with the controller's latest frame. */
+        and a flush. Called with the controller's latest frame. A frame behind the
+        service's clock is refused whole (see FrameClock). */
     void analyseFrame(const Leap::Frame& frame);
+
+    /** When the last frame was taken, in milliseconds of a clock that never goes
+        back (juce::Time::getMillisecondCounterHiRes); 0 before the first. Any
+        thread. */
+    juce::int64 getLastFrameTime() const noexcept { return lastFrameMillis.load(); }
 
     // Read-only views for diagnostics and tests, each taken under the lock.
     int getMode(int hand) const;
@@ -108,6 +114,8 @@ private:
     GestureQueue& queue;
     Leap::Controller controller;
     juce::int64 lastPingTime = 0; // controller time, touched only by frame analysis
+    FrameClock frameClock;        // likewise
+    std::atomic<juce::int64> lastFrameMillis{0};
 
     mutable juce::CriticalSection trackerLock;
     TrackingOptions options;

@@ -171,9 +171,11 @@ void listStops(const Recorded& r, const Leap::Config& config, const Tuning& tuni
                 if (g.state == Leap::Gesture::STATE_STOP)
                 {
                     char text[160];
-                    std::snprintf(text, sizeof(text), "  %8.3f %-8s %-10s pointable %d\n",
+                    std::snprintf(text, sizeof(text),
+                                  "  %8.3f %-8s %-10s pointable %d hand %d gesture %d\n",
                                   double(frame.timestamp - first) * 1e-6, side, shortName(g.type),
-                                  g.pointableIds.empty() ? -1 : g.pointableIds[0]);
+                                  g.pointableIds.empty() ? -1 : g.pointableIds[0],
+                                  g.handIds.empty() ? -1 : g.handIds[0], g.id);
                     out << text;
                 }
         };

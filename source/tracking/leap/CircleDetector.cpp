@@ -27,21 +27,9 @@ constexpr double stretchGrowth = 1.5;
 constexpr float minRoundness = 0.55f;
 /** Fits tried per frame at most. */
 constexpr int maxFitsPerFrame = 2;
-/** Largest root mean square distance from the circle, relative to its radius.
-    Real circles are loose spirals, so this is generous. */
-constexpr float maxResidual = 0.25f;
-/** A finger draws its circle in a plane: the root mean square distance from the
-    circle's plane is at most this share of the radius, or the tracker's own
-    jitter (mm). Real circles stay under a tenth, also while the hand drifts a
-    little along the circle's axis; a tip swinging round in space bends well out
-    of any plane. */
-constexpr float maxFlatness = 0.12f;
+/** The distance from the circle's plane that the tracker's own jitter makes on
+    its own (mm): below it any path counts as flat. */
 constexpr float flatJitter = 0.5f;
-
-bool flatEnough(const CircleFit& fit) noexcept
-{
-    return fit.flatness * fit.radius <= std::max(maxFlatness * fit.radius, flatJitter);
-}
 /** Wider arcs are the arm sweeping rather than a finger circling (mm), unless
     MinRadius asks for wide circles. */
 constexpr float widestRadius = 50.0f;
@@ -115,7 +103,14 @@ std::size_t CircleDetector::ageForLength(double length) const noexcept
     return low;
 }
 
-CircleFit CircleDetector::fitBack(std::size_t oldestAge) const noexcept
+bool CircleDetector::isRound(const CircleFit& fit, const RecogniserTuning& tuning) noexcept
+{
+    return fit.valid && fit.residual <= tuning.circleResidual &&
+           fit.flatness * fit.radius <= std::max(tuning.circleFlatness * fit.radius, flatJitter);
+}
+
+CircleFit CircleDetector::fitBack(std::size_t oldestAge,
+                                  const RecogniserTuning& tuning) const noexcept
 {
     // Points spread evenly over the stretch, both ends included.
     std::array<Vector, maxFitPoints> chosen;
@@ -124,13 +119,13 @@ CircleFit CircleDetector::fitBack(std::size_t oldestAge) const noexcept
         chosen[k] = back(oldestAge - (k * oldestAge + (used - 1) / 2) / (used - 1)).tip;
     CircleFit fit = CircleFit::fit(chosen.data(), used, areaOf(oldestAge));
     // Only a fit that is a circle at all has a sweep worth measuring.
-    if (fit.valid && fit.residual <= maxResidual && flatEnough(fit))
+    if (isRound(fit, tuning))
         fit.measureSweep(chosen.data(), used);
     return fit;
 }
 
-CircleDetector::Phase CircleDetector::search(std::int64_t now, float minRadius,
-                                             float minArc) noexcept
+CircleDetector::Phase CircleDetector::search(std::int64_t now, float minRadius, float minArc,
+                                             const RecogniserTuning& tuning) noexcept
 {
     const Point& newest = back(0);
     if (count < 8 || newest.length - lengthAtSearch < searchStep || (skipSearch = !skipSearch))
@@ -173,8 +168,8 @@ CircleDetector::Phase CircleDetector::search(std::int64_t now, float minRadius,
         if (4.0 * 3.14159265 * double(area.magnitude()) < minRoundness * perimeter * perimeter)
             continue;
         ++fits;
-        const CircleFit fit = fitBack(age);
-        if (!fit.valid || fit.residual > maxResidual || !flatEnough(fit) || fit.radius > widest)
+        const CircleFit fit = fitBack(age, tuning);
+        if (!isRound(fit, tuning) || fit.radius > widest)
             continue;
         if (fit.radius < minRadius)
             return Phase::none;
@@ -188,6 +183,15 @@ CircleDetector::Phase CircleDetector::search(std::int64_t now, float minRadius,
                 std::max(0.0, 0.5 * double((minArc - fit.sweep) * fit.radius) - searchStep);
             return Phase::none;
         }
+
+        // A finger or a hand drawing a circle goes round a few times a second at
+        // most; an arc swept faster is no circle drawn but the tip whipping
+        // through the turn of a quick stroke, a hand flicking or rolling over, or
+        // the tracker's jitter looping round a tip at rest. A longer stretch of
+        // a real circle may still qualify.
+        const float seconds = static_cast<float>(elapsed(back(age).time, now)) * 1.0e-6f;
+        if (fit.sweep > tuning.circleTurnRate * twoPi * seconds)
+            continue;
 
         // The arc is complete, but it is a circle only if the tip goes on round;
         // one that leaves or turns back right here drew a hook (the turn at the
@@ -204,7 +208,8 @@ CircleDetector::Phase CircleDetector::search(std::int64_t now, float minRadius,
     return Phase::none;
 }
 
-CircleDetector::Phase CircleDetector::follow(std::int64_t now, Vector tip, float minRadius) noexcept
+CircleDetector::Phase CircleDetector::follow(std::int64_t now, Vector tip, float minRadius,
+                                             const RecogniserTuning& tuning) noexcept
 {
     const Vector n = circle.normal;
     Vector from = back(1).tip - circle.center;
@@ -224,9 +229,8 @@ CircleDetector::Phase CircleDetector::follow(std::int64_t now, Vector tip, float
         std::size_t age = 1;
         while (age + 1 < count && back(age + 1).time >= arcStartTime)
             ++age;
-        const CircleFit fit = fitBack(age);
-        if (fit.valid && fit.residual <= maxResidual && flatEnough(fit) &&
-            fit.normal.dot(n) > 0.5f && fit.radius >= 0.5f * minRadius &&
+        const CircleFit fit = fitBack(age, tuning);
+        if (isRound(fit, tuning) && fit.normal.dot(n) > 0.5f && fit.radius >= 0.5f * minRadius &&
             fit.radius >= startRadius / maxRadiusChange &&
             fit.radius <= startRadius * maxRadiusChange)
             circle = fit;
@@ -256,8 +260,8 @@ CircleDetector::Phase CircleDetector::end() noexcept
     return wasReported ? Phase::stop : Phase::none;
 }
 
-CircleDetector::Phase CircleDetector::step(const Sample& sample, float minRadius,
-                                           float minArc) noexcept
+CircleDetector::Phase CircleDetector::step(const Sample& sample, float minRadius, float minArc,
+                                           const RecogniserTuning& tuning) noexcept
 {
     // A repeated or out-of-order sample changes nothing.
     if (!sample.tip.isValid() || (count > 0 && sample.time <= back(0).time))
@@ -267,8 +271,8 @@ CircleDetector::Phase CircleDetector::step(const Sample& sample, float minRadius
 
     remember(sample);
     if (active)
-        return follow(sample.time, sample.tip, minRadius);
-    return sample.mayStart ? search(sample.time, minRadius, minArc) : Phase::none;
+        return follow(sample.time, sample.tip, minRadius, tuning);
+    return sample.mayStart ? search(sample.time, minRadius, minArc, tuning) : Phase::none;
 }
 
 } // namespace Leap

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tracking/leap/CircleFit.h"
+#include "tracking/leap/RecogniserTuning.h"
 #include "tracking/leap/Vector.h"
 
 #include <array>
@@ -43,7 +44,10 @@ public:
 
     void reset() noexcept;
 
-    Phase step(const Sample& sample, float minRadius, float minArc) noexcept;
+    /** tuning gives how closely the path must keep to a circle and how fast a
+        circle may go round. */
+    Phase step(const Sample& sample, float minRadius, float minArc,
+               const RecogniserTuning& tuning) noexcept;
 
     /** True from the moment an arc is complete, also while it waits for the tip
         to go on round before it is reported. */
@@ -86,9 +90,13 @@ private:
     void remember(const Sample& sample) noexcept;
     Vector areaOf(std::size_t oldestAge) const noexcept;
     std::size_t ageForLength(double length) const noexcept;
-    CircleFit fitBack(std::size_t oldestAge) const noexcept;
-    Phase search(std::int64_t now, float minRadius, float minArc) noexcept;
-    Phase follow(std::int64_t now, Vector tip, float minRadius) noexcept;
+    /** The fit is a circle at all: close to one and in a plane. */
+    static bool isRound(const CircleFit& fit, const RecogniserTuning& tuning) noexcept;
+    CircleFit fitBack(std::size_t oldestAge, const RecogniserTuning& tuning) const noexcept;
+    Phase search(std::int64_t now, float minRadius, float minArc,
+                 const RecogniserTuning& tuning) noexcept;
+    Phase follow(std::int64_t now, Vector tip, float minRadius,
+                 const RecogniserTuning& tuning) noexcept;
     Phase end() noexcept;
 
     std::array<Point, capacity> points{};

@@ -155,7 +155,7 @@ void GestureRecogniser::recogniseCircle(FrameData& frame, Track& track,
     sample.mayStart = !curled;
     sample.extended = !curled;
     const auto circlePhase = track.circle.step(sample, config.value(Config::CircleMinRadius),
-                                               config.value(Config::CircleMinArc));
+                                               config.value(Config::CircleMinArc), tuning);
     if (circlePhase == CirclePhase::start && enabled(Gesture::TYPE_CIRCLE))
         track.circleId = newGestureId();
     if (circlePhase != CirclePhase::none && track.circleId >= 0)

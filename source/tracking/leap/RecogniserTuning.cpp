@@ -11,6 +11,9 @@ const RecogniserTuning::Field RecogniserTuning::fields[] = {
     {"dropoutGrace", &RecogniserTuning::dropoutGrace},
     {"tapFlickSpeed", &RecogniserTuning::tapFlickSpeed},
     {"tapReturn", &RecogniserTuning::tapReturn},
+    {"circleResidual", &RecogniserTuning::circleResidual},
+    {"circleFlatness", &RecogniserTuning::circleFlatness},
+    {"circleTurnRate", &RecogniserTuning::circleTurnRate},
 };
 const int RecogniserTuning::fieldCount = static_cast<int>(sizeof(fields) / sizeof(fields[0]));
 

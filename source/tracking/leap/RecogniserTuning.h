@@ -31,12 +31,27 @@ struct RecogniserTuning
     float dropoutGrace = 0.1f;
     /** A tap is a flick: the tip reaches at least this speed along the tap's axis
         on the way (mm/s). Tapping fingers reach several hundred millimetres a
-        second; a hand that sways or drifts, and a finger bending slowly, stay
-        below. */
-    float tapFlickSpeed = 300.0f;
+        second, and more at the bottom of a quick downward stroke; a hand that
+        sways or drifts, and a finger bending or dipping gently, stay below. */
+    float tapFlickSpeed = 400.0f;
     /** A tap springs back about to where it began: at least this share of the
         push. A stroke that merely dips at its end, or comes to rest, does not. */
     float tapReturn = 0.5f;
+
+    /** Largest root mean square distance of a circling tip's path from its
+        circle, relative to the radius. Real circles are loose spirals whose
+        centre drifts with the hand, so this is generous. */
+    float circleResidual = 0.25f;
+    /** A finger draws its circle in a plane: the root mean square distance from
+        the circle's plane is at most this share of the radius. Real circles stay
+        near a tenth, also while the hand drifts a little along the circle's axis;
+        a tip swinging round in space bends well out of any plane. */
+    float circleFlatness = 0.12f;
+    /** A finger or a hand drawing circles goes round about one to three times a
+        second (turns/s, over the first MinArc of the circle); an arc swept faster
+        is the tip whipping through the turn at the end of a quick stroke, the
+        hand flicking or rolling over, or tracker jitter looping round a tip. */
+    float circleTurnRate = 3.0f;
 
     /** Names and places of the values, for tools. */
     struct Field
