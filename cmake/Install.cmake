@@ -53,3 +53,15 @@ install(FILES "${KORVANA_RESOURCES}/translations/korvana_trans_ko.txt"
 # activated by the installation or the program.
 install(FILES "${KORVANA_RESOURCES}/udev/60-korvana-uinput.rules"
     DESTINATION "lib/udev/rules.d")
+
+# The ready-made profiles offered by "File > New from Template...", written at
+# build time by korvana-make-templates.
+install(DIRECTORY "${CMAKE_BINARY_DIR}/templates/" DESTINATION "${CMAKE_INSTALL_DATADIR}/korvana/templates"
+    FILES_MATCHING PATTERN "*.kvn")
+
+# The recorded hand motion "Try Korvana Without a Controller" and `korvana --demo`
+# play, with the note on its origin and licence.
+set(KORVANA_DEMO_RECORDINGS "${PROJECT_SOURCE_DIR}/tests/data/recordings")
+install(FILES "${KORVANA_DEMO_RECORDINGS}/grab.json" "${KORVANA_DEMO_RECORDINGS}/wave.json"
+    "${KORVANA_DEMO_RECORDINGS}/hello-circles.json" "${KORVANA_DEMO_RECORDINGS}/README.md"
+    DESTINATION "${CMAKE_INSTALL_DATADIR}/korvana/demo")

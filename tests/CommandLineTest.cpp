@@ -71,4 +71,18 @@ TEST(CommandLineTest, ActionsForTheRunningProgram)
     }
 }
 
+TEST(CommandLineTest, TheDemoRunsInTheProgramBesideADocument)
+{
+    const juce::File cwd("/home/player/games");
+    const auto withDocument = CommandLine::parse({"--demo", "x.kvn"}, cwd);
+    EXPECT_TRUE(withDocument.demo);
+    EXPECT_EQ(withDocument.request, CommandLine::Request::run);
+    EXPECT_EQ(withDocument.document.getFullPathName(), "/home/player/games/x.kvn");
+    EXPECT_TRUE(withDocument.problems.isEmpty());
+
+    EXPECT_FALSE(CommandLine::parse({"x.kvn"}, cwd).demo);
+    EXPECT_EQ(CommandLine::parse({"--demo=1"}, cwd).problems.size(), 1);
+    EXPECT_TRUE(CommandLine::usage().contains("--demo"));
+}
+
 } // namespace korvana

@@ -30,6 +30,8 @@ expect_file share/korvana/help/ko/index.html
 expect_file share/korvana/help/release_notes.html
 expect_file share/korvana/help/help.css
 expect_file share/korvana/translations/korvana_trans_ko.txt
+for t in slide-show media-player web-browsing racing-game; do expect_file "share/korvana/templates/$t.kvn"; done
+for r in grab wave hello-circles; do expect_file "share/korvana/demo/$r.json"; done
 expect_file lib/udev/rules.d/60-korvana-uinput.rules
 grep -qx 'KERNEL=="uinput", SUBSYSTEM=="misc", TAG+="uaccess", OPTIONS+="static_node=uinput"' \
     "$prefix/lib/udev/rules.d/60-korvana-uinput.rules" && pass "uinput rule" || fail "uinput rule line"

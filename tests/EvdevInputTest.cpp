@@ -1,11 +1,13 @@
 // Input on Wayland desktops: what the executor's calls become in the kernel's terms
 // (the desktop portal and uinput both take those), and the uinput device's records.
 
+#include "actions/SystemEvents.h"
 #include "actions/platform/EvdevInputPlatform.h"
 #include "actions/platform/NativeInput.h"
 #include "actions/platform/RecordingInputPlatform.h"
 #include "actions/platform/SharedInputPlatform.h"
 #include "actions/platform/UinputDevice.h"
+#include "document/KorvanaDocument.h"
 
 #include <gtest/gtest.h>
 
@@ -149,7 +151,8 @@ TEST(EvdevInputPlatformTest, MediaAndSystemKeysHaveTheirKernelKeys)
             rig.input->systemKeyUp(c.index - 100);
         }
         const auto k = juce::String(c.key);
-        EXPECT_EQ(rig.sent, juce::StringArray(juce::String("key " + k + " down"), juce::String("key " + k + " up")))
+        EXPECT_EQ(rig.sent, juce::StringArray(juce::String("key " + k + " down"),
+                                              juce::String("key " + k + " up")))
             << c.index;
     }
 
@@ -185,11 +188,43 @@ TEST(EvdevInputPlatformTest, PointerMovesInRelativeStepsAndAMomentaryClickHoldsI
 TEST(EvdevInputPlatformTest, ScrollingCarriesPixelsAndCompletedDetentsTheKernelWay)
 {
     EvdevRig rig(true);
-    rig.input->scroll(0, 30, 0);  // wheel up 30 px: no detent yet
+    rig.input->scroll(0, 30, 0);  // down 30 px: no detent yet
     rig.input->scroll(0, 30, 0);  // 60 px: the first detent
-    rig.input->scroll(0, 0, -96); // to the right, two detents
-    EXPECT_EQ(rig.sent, lines({"scroll -30,0 clicks 0,0", "scroll -30,0 clicks -1,0",
-                               "scroll 0,96 clicks 0,2"}));
+    rig.input->scroll(0, 0, -96); // to the left, two detents
+    EXPECT_EQ(rig.sent, lines({"scroll 30,0 clicks 0,0", "scroll 30,0 clicks 1,0",
+                               "scroll 0,-96 clicks 0,-2"}));
+}
+
+TEST(UinputDeviceTest, EachScrollActionTurnsTheKernelsWheelItsOwnWay)
+{
+    // Through the executor, as a bound gesture does. The kernel's wheel counts up
+    // as positive, its horizontal wheel right.
+    struct Case
+    {
+        ActionKind action;
+        const char* wheel;
+    };
+    const Case cases[] = {{ActionKind::scrollUp, "REL_WHEEL 1"},
+                          {ActionKind::scrollDown, "REL_WHEEL -1"},
+                          {ActionKind::scrollLeft, "REL_HWHEEL -1"},
+                          {ActionKind::scrollRight, "REL_HWHEEL 1"}};
+    for (const auto& c : cases)
+    {
+        constexpr GestureCode moveUp = 0x311;
+        KorvanaDocument document("scrolling");
+        document.setGestureConfig(
+            GestureConfig(moveUp, c.action, juce::ModifierKeys(), -1, 0, {}, {}), false);
+        juce::StringArray records;
+        SystemEvents::Services services;
+        services.input = std::make_unique<NativeInput>(std::make_unique<EvdevInputPlatform>(
+            std::make_unique<UinputDevice>(std::make_unique<RecordingWriter>(records)), nullptr));
+        SystemEvents executor(document, std::move(services));
+
+        executor.beginGesture();
+        executor.processGesture(moveUp, 48.0f); // one detent
+        executor.endGesture();
+        EXPECT_TRUE(records.contains(c.wheel)) << records.joinIntoString(", ");
+    }
 }
 
 TEST(UinputDeviceTest, EachCallIsOneFrameOfRecords)

@@ -279,13 +279,15 @@ TEST_F(MainWindowTest, MenusHoldTheirCommandsAndRecentFiles)
               juce::Array<int>(
                   {CommandIds::showConfigurationWindow, -1, CommandIds::showGestureHighlights}));
     // No item advertises a program that does not exist here.
-    EXPECT_EQ(
-        idsOf(window->getMenuForIndex(3, "Help")),
-        juce::Array<int>({CommandIds::help, CommandIds::releaseNotes, -1,
-                          CommandIds::configRepository, CommandIds::tutorialVideos,
-                          CommandIds::website, CommandIds::reportIssue, -1, CommandIds::about}));
+    EXPECT_EQ(idsOf(window->getMenuForIndex(3, "Help")),
+              juce::Array<int>({CommandIds::help, CommandIds::releaseNotes,
+                                CommandIds::tryWithoutController, -1, CommandIds::configRepository,
+                                CommandIds::tutorialVideos, CommandIds::website,
+                                CommandIds::reportIssue, -1, CommandIds::about}));
     // Linux programs quit; the File menu ends with it.
-    EXPECT_EQ(idsOf(window->getMenuForIndex(0, "File")).getLast(), int(CommandIds::exit));
+    const auto file = idsOf(window->getMenuForIndex(0, "File"));
+    EXPECT_EQ(file.getLast(), int(CommandIds::exit));
+    EXPECT_EQ(file[1], int(CommandIds::newFromTemplate));
     juce::ApplicationCommandInfo quit(CommandIds::exit);
     CommandCatalogue::describe(CommandIds::exit, quit, {"File", "Edit", "View", "Help"}, {});
     EXPECT_EQ(quit.shortName, "Quit");

@@ -164,9 +164,8 @@ TEST_F(WaylandInputJourneyTest, GesturesBecomePortalInputAndHotkeysComeFromTheDe
     // Quitting lets go of the held button before the session closes.
     EXPECT_TRUE(portal.waitForLine("close remote-desktop"));
     const auto expected = juce::StringArray(
-        {"motion 10 0", "button 272 1", "axis-discrete 0 -1", "button 272 0", "key 30 1",
-         "key 30 0", "button 272 1", "button 272 0", "axis-discrete 0 -1", "button 272 1",
-         "button 272 0"});
+        {"motion 10 0", "button 272 1", "axis-discrete 0 1", "button 272 0", "key 30 1", "key 30 0",
+         "button 272 1", "button 272 0", "axis-discrete 0 1", "button 272 1", "button 272 0"});
     EXPECT_EQ(inputCalls(portal), expected) << portal.readLog().joinIntoString("\n");
     const auto final = portal.readLog();
     int lastRelease = -1;

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "actions/SystemEvents.h"
 #include "actions/platform/NativeInput.h"
 #include "actions/platform/X11InputPlatform.h"
+#include "document/KorvanaDocument.h"
 
 #include "X11TestClient.h"
 
@@ -194,17 +196,60 @@ TEST_F(X11InputTest, WheelClicksInBothAxesCarryTheRemainder)
     client->movePointer(100, 100);
     client->takeEvents();
 
-    // Positive amounts turn the wheel up and left; 48 pixels make one click.
-    input->scroll(0, 100, 0);  // 2 clicks up, 4 pixels left over
-    input->scroll(0, 44, 0);   // 48 with the remainder: 1 click up
-    input->scroll(0, 0, -96);  // 2 clicks right
-    input->scroll(0, -30, 50); // nothing down yet, 1 click left
+    // Positive amounts scroll down and right; 48 pixels make one click.
+    input->scroll(0, 100, 0);  // 2 clicks down, 4 pixels left over
+    input->scroll(0, 44, 0);   // 48 with the remainder: 1 click down
+    input->scroll(0, 0, -96);  // 2 clicks left
+    input->scroll(0, -30, 50); // nothing up yet, 1 click right
 
     juce::StringArray presses;
     for (const auto& e : client->takeEvents())
         if (e.type == ButtonPress)
             presses.add(juce::String(e.xbutton.button));
-    EXPECT_EQ(presses.joinIntoString(" "), "4 4 4 7 7 6");
+    EXPECT_EQ(presses.joinIntoString(" "), "5 5 5 6 6 7");
+}
+
+TEST_F(X11InputTest, EachScrollActionTurnsTheWheelItsOwnWay)
+{
+    // Through the executor, as a bound gesture does: X buttons 4 up, 5 down,
+    // 6 left, 7 right.
+    struct Case
+    {
+        ActionKind action;
+        unsigned xButton;
+    };
+    const Case cases[] = {{ActionKind::scrollUp, 4},
+                          {ActionKind::scrollDown, 5},
+                          {ActionKind::scrollLeft, 6},
+                          {ActionKind::scrollRight, 7}};
+
+    for (const auto& c : cases)
+    {
+        constexpr GestureCode moveUp = 0x311;
+        KorvanaDocument document("scrolling");
+        document.setGestureConfig(
+            GestureConfig(moveUp, c.action, juce::ModifierKeys(), -1, 0, {}, {}), false);
+        auto x11 = X11InputPlatform::open(nullptr, std::make_unique<RecordingRunner>(commands));
+        ASSERT_NE(x11, nullptr);
+        x11->setSynchronous(true);
+        SystemEvents::Services services;
+        services.input = std::make_unique<NativeInput>(std::move(x11));
+        SystemEvents executor(document, std::move(services));
+
+        client->movePointer(100, 100);
+        client->takeEvents();
+        executor.beginGesture();
+        executor.processGesture(moveUp, 100.0f); // two clicks' worth
+        executor.endGesture();
+
+        juce::StringArray presses;
+        for (const auto& e : client->takeEvents())
+            if (e.type == ButtonPress)
+                presses.add(juce::String(e.xbutton.button));
+        EXPECT_EQ(presses.joinIntoString(" "),
+                  juce::String(c.xButton) + " " + juce::String(c.xButton))
+            << int(c.action);
+    }
 }
 
 TEST_F(X11InputTest, MediaKeyMissingFromTheKeymapArrivesAndTheKeymapIsRestored)

@@ -21,6 +21,7 @@ enum : juce::CommandID
     launchAtLogin = 0x20008,
     openLastDocumentAtLaunch = 0x20009,
     exit = 0x20010,
+    newFromTemplate = 0x20011,
 
     undo = 0x30001,
     redo = 0x30002,
@@ -38,7 +39,8 @@ enum : juce::CommandID
     website = 0x50006,
     reportIssue = 0x50007,
     upgrade = 0x50008,
-    simplerVersion = 0x50009
+    simplerVersion = 0x50009,
+    tryWithoutController = 0x50010
 };
 
 /** Item ids of the "Open Recent" submenu: firstRecentFile + the list index. */

@@ -33,6 +33,11 @@ CommandLine CommandLine::parse(const juce::StringArray& arguments,
             result.request = Request::help;
             continue;
         }
+        if (argument == "--demo")
+        {
+            result.demo = true;
+            continue;
+        }
         if (argument == "--version")
         {
             if (result.request != Request::help)
@@ -62,7 +67,7 @@ CommandLine CommandLine::parse(const juce::StringArray& arguments,
 
 juce::String CommandLine::usage()
 {
-    return "Usage: korvana [DOCUMENT.kvn]\n"
+    return "Usage: korvana [--demo] [DOCUMENT.kvn]\n"
            "       korvana --action NAME\n"
            "\n"
            "Turns hand gestures seen by a hand-tracking controller into keyboard, mouse,\n"
@@ -74,6 +79,8 @@ juce::String CommandLine::usage()
            "                 toggle-sleep, left-trigger, left-steering, toggle-left,\n"
            "                 right-trigger, right-steering, toggle-right (for the keyboard\n"
            "                 shortcuts of a desktop where Korvana's own hotkeys do not work)\n"
+           "      --demo     play recorded hand motion through Korvana, its actions off\n"
+           "                 until allowed in the demo's window (no controller needed)\n"
            "  -h, --help     show this help and exit\n"
            "      --version  show the version and exit\n";
 }

@@ -3,20 +3,26 @@
 #include "actions/HotKeyRegistry.h"
 #include "actions/LeapHandlerModeControl.h"
 #include "actions/SystemEvents.h"
+#include "actions/platform/InputGate.h"
+#include "actions/platform/NativeInput.h"
 #include "actions/platform/X11HeldModifiers.h"
 #include "app/ApplicationMessage.h"
 #include "app/ApplicationPreferences.h"
 #include "app/CommandCatalogue.h"
 #include "app/CommandLine.h"
+#include "app/DemoSession.h"
 #include "app/DesktopInput.h"
 #include "app/DesktopNotifications.h"
 #include "app/DesktopScale.h"
 #include "app/DialogWindowPolicy.h"
+#include "app/EverydayUse.h"
 #include "app/ForegroundFollower.h"
 #include "app/HelpBrowserComponent.h"
 #include "app/HelpLinks.h"
 #include "app/HintPresenter.h"
 #include "app/MainWindow.h"
+#include "app/NewFromTemplate.h"
+#include "app/ProfileFollower.h"
 #include "app/ResourceLocations.h"
 #include "app/SysTray.h"
 #include "app/SysTrayHost.h"
@@ -175,7 +181,10 @@ void KorvanaApplication::initialise(const juce::String&)
 
     createDesktopInput();
     SystemEvents::Services services;
-    services.input = std::make_unique<NativeInput>(desktopInput->createPlatform());
+    // The gate holds the demo's gestures back unless the user lets them act.
+    demoInputOpen = InputGate::makeSwitch(true);
+    services.input = std::make_unique<NativeInput>(
+        std::make_unique<InputGate>(desktopInput->createPlatform(), demoInputOpen));
     services.host = this;
     services.hands = modeControl.get();
     services.preferences = &preferences->getSettings();
@@ -200,7 +209,8 @@ void KorvanaApplication::initialise(const juce::String&)
     dialogPolicy = std::make_unique<DialogWindowPolicy>([this] { return mainWindow.get(); });
     foregroundFollower = std::make_unique<ForegroundFollower>();
     for (auto* dialog : {aboutDialog.get(), preferencesDialog.get(), documentSettingsDialog.get(),
-                         helpDialog.get(), releaseNotesDialog.get()})
+                         helpDialog.get(), releaseNotesDialog.get(),
+                         &everyday->getTemplates().getDialog(), &everyday->getProfilesDialog()})
     {
         dialog->onNativeWindowCreated = [this](KorvanaDialog& window)
         { WindowIdentity::apply(window, mainWindow.get()); };
@@ -250,6 +260,8 @@ void KorvanaApplication::initialise(const juce::String&)
         {
             if (const auto id = getHotKeyIdForActionName(name); id != 0)
                 hotKeyPressed(id);
+            else if (name == "demo" && everyday != nullptr)
+                everyday->startDemo();
         });
     if (instanceLock == nullptr)
         instanceLock = std::make_unique<InstanceLock>(InstanceChannel::getDefaultSocketPath());
@@ -408,6 +420,8 @@ void KorvanaApplication::createDialogs()
         if (preferences != nullptr)
             preferences->save(commandManager.get());
     };
+    createEverydayUse();
+    services.showApplicationProfiles = [this] { everyday->showApplicationProfiles(); };
     preferencesPanel = new PreferencesComponent(std::move(services));
     preferencesDialog =
         std::make_unique<KorvanaDialog>(preferencesPanel, mainWindow.get(), 0, 0, dialogButtons);
@@ -422,6 +436,40 @@ void KorvanaApplication::createDialogs()
     document->addDocumentListener(settingsPanel);
 }
 
+void KorvanaApplication::createEverydayUse()
+{
+    EverydayUse::Services services;
+    services.document = [this] { return document.get(); };
+    services.setDocument = [this](std::unique_ptr<KorvanaDocument> next)
+    { setDocument(std::move(next)); };
+    services.documentHost = this;
+    services.mainWindow = mainWindow.get();
+    services.dialogButtons = dialogButtons;
+    services.prepareWindow = [this](KorvanaDialog& window)
+    { WindowIdentity::apply(window, mainWindow.get()); };
+    services.controller = &leapHandler->getController();
+    services.restoreLiveSource = [this] { connectToTrackingService(); };
+    services.inputOpen = demoInputOpen;
+    services.commandStatusChanged = [this] { commandStatusChanged(); };
+    services.liftWindow = [this](void* window)
+    {
+        if (systemEvents != nullptr)
+            systemEvents->makeWindowTopmost(window);
+    };
+    services.showNotices = [this]
+    {
+        return preferences == nullptr ||
+               preferences->getSettings().getBoolValue("showNotificationHud", true);
+    };
+    services.setToolTip = [this](const juce::String& text)
+    {
+        if (sysTray != nullptr)
+            sysTray->setToolTip(text);
+    };
+    services.settings = &preferences->getSettings();
+    everyday = std::make_unique<EverydayUse>(std::move(services));
+}
+
 void KorvanaApplication::openFromCommandLine(const juce::StringArray& arguments,
                                              bool reportProblems)
 {
@@ -431,6 +479,13 @@ void KorvanaApplication::openFromCommandLine(const juce::StringArray& arguments,
             std::cerr << "korvana: " << problem << '\n';
     if (request.document != juce::File())
         openDocument(request.document);
+    if (request.demo)
+        juce::MessageManager::callAsync(
+            [this]
+            {
+                if (everyday != nullptr)
+                    everyday->startDemo();
+            });
 }
 
 void KorvanaApplication::anotherInstanceStarted(const juce::String& commandLine)
@@ -498,6 +553,7 @@ void KorvanaApplication::shutdown()
     documentSettingsDialog = nullptr;
     helpDialog = nullptr;
     releaseNotesDialog = nullptr;
+    everyday = nullptr; // before the controller the demo plays through
 
     if (document != nullptr && leapHandler != nullptr)
         document->removeDocumentListener(leapHandler.get());
@@ -552,6 +608,8 @@ void KorvanaApplication::setDocument(std::unique_ptr<KorvanaDocument> newDocumen
     document->notifyDocumentChanged();
     if (commandManager != nullptr)
         commandManager->commandStatusChanged();
+    if (everyday != nullptr)
+        everyday->documentReplaced();
 }
 
 void KorvanaApplication::showMainWindow()
@@ -764,6 +822,9 @@ void KorvanaApplication::commandStatusChanged()
 {
     if (commandManager != nullptr)
         commandManager->commandStatusChanged();
+    // A saved (or undone) document may let a waiting profile switch go on.
+    if (everyday != nullptr)
+        everyday->documentStateMayHaveChanged();
 }
 
 void KorvanaApplication::showClickForOptionsOnce()
@@ -833,6 +894,9 @@ void KorvanaApplication::getCommandInfo(juce::CommandID id, juce::ApplicationCom
     case CommandIds::showGestureHighlights:
         info.setTicked(mainWindow == nullptr || mainWindow->areHighlightsVisible());
         break;
+    case CommandIds::tryWithoutController:
+        info.setTicked(everyday != nullptr && everyday->getDemo().isRunning());
+        break;
     default:
         break;
     }
@@ -855,6 +919,9 @@ bool KorvanaApplication::perform(const InvocationInfo& info)
         if (document != nullptr &&
             document->saveIfNeededAndUserAgrees() == juce::FileBasedDocument::savedOk)
             setDocument(std::make_unique<KorvanaDocument>(juce::translate("untitled"), this));
+        break;
+    case CommandIds::newFromTemplate:
+        everyday->getTemplates().show();
         break;
     case CommandIds::open:
         if (document != nullptr &&
@@ -937,6 +1004,9 @@ bool KorvanaApplication::perform(const InvocationInfo& info)
         break;
     case CommandIds::releaseNotes:
         showDialog(releaseNotesDialog.get(), true);
+        break;
+    case CommandIds::tryWithoutController:
+        everyday->getDemo().toggle();
         break;
     case CommandIds::configRepository:
     case CommandIds::tutorialVideos:

@@ -35,6 +35,7 @@ class KorvanaLookAndFeel;
 class LeapHandler;
 class LeapHandlerModeControl;
 class MainWindow;
+class EverydayUse;
 class PreferencesComponent;
 class SysTray;
 class SystemEvents;
@@ -140,6 +141,7 @@ private:
     void createDesktopInput();
     void createHelp();
     void connectToTrackingService();
+    void createEverydayUse();
     void openFromCommandLine(const juce::StringArray& arguments, bool reportProblems);
     void refreshTitle();
     void stopGestureProcessing();
@@ -161,6 +163,8 @@ private:
     std::unique_ptr<KorvanaDialog> aboutDialog, preferencesDialog, documentSettingsDialog,
         helpDialog, releaseNotesDialog;
     PreferencesComponent* preferencesPanel = nullptr; // the content of preferencesDialog
+    std::shared_ptr<std::atomic<bool>> demoInputOpen; // the input gate's switch
+    std::unique_ptr<EverydayUse> everyday; // templates, the demo, profiles per application
     std::unique_ptr<HotKeyRegistry> hotKeys;
     std::unique_ptr<TrayHost> trayHost;
     std::unique_ptr<SysTray> sysTray;

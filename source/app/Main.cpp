@@ -121,6 +121,9 @@ int main(int argc, char* argv[])
                                                  handOverTimeoutMs))
         {
         case InstanceChannel::SecondStart::handedOver:
+            // `--demo` starts the demo in the running program.
+            if (request.demo)
+                InstanceChannel::handOverAction(socket, "demo");
             return 0;
         case InstanceChannel::SecondStart::claimed:
             break;

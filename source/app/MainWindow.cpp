@@ -185,6 +185,7 @@ juce::PopupMenu MainWindow::getMenuForIndex(int topLevelMenuIndex, const juce::S
     case 0: // File
     {
         add(CommandIds::newDocument);
+        add(CommandIds::newFromTemplate);
         menu.addSeparator();
         add(CommandIds::open);
         juce::PopupMenu recent;
@@ -218,6 +219,7 @@ juce::PopupMenu MainWindow::getMenuForIndex(int topLevelMenuIndex, const juce::S
     case 3: // Help
         add(CommandIds::help);
         add(CommandIds::releaseNotes);
+        add(CommandIds::tryWithoutController);
         menu.addSeparator();
         add(CommandIds::configRepository);
         add(CommandIds::tutorialVideos);

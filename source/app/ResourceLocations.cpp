@@ -80,6 +80,28 @@ juce::File ResourceLocations::getKoreanTranslation() const
                                   : folder.getChildFile("translations/korvana_trans_ko.txt");
 }
 
+juce::File ResourceLocations::getTemplatesFolder() const
+{
+    if (folder != juce::File() && folder.getChildFile("templates").isDirectory())
+        return folder.getChildFile("templates");
+#ifdef KORVANA_BUILD_TEMPLATES_DIR
+    return juce::File(KORVANA_BUILD_TEMPLATES_DIR);
+#else
+    return {};
+#endif
+}
+
+juce::File ResourceLocations::getDemoFolder() const
+{
+    if (folder != juce::File() && folder.getChildFile("demo").isDirectory())
+        return folder.getChildFile("demo");
+#ifdef KORVANA_SOURCE_RECORDINGS_DIR
+    return juce::File(KORVANA_SOURCE_RECORDINGS_DIR);
+#else
+    return {};
+#endif
+}
+
 juce::URL ResourceLocations::getHelpIndexUrl(int language, const juce::String& fragment) const
 {
     return toFileUrl(getHelpIndex(language), fragment);

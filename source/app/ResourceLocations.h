@@ -43,6 +43,15 @@ public:
     juce::File getReleaseNotes() const;
     juce::File getKoreanTranslation() const;
 
+    /** The folder of the ready-made profiles (the .kvn files in templates/): in the resource
+        folder when installed; in the build tree, where they are made, for a
+        program run from there. */
+    juce::File getTemplatesFolder() const;
+    /** The folder of the recorded hand motion the demo plays: demo/ when
+        installed; the test recordings' folder for a program run from the build
+        tree. */
+    juce::File getDemoFolder() const;
+
     /** The pages as addresses for the help browser. */
     juce::URL getHelpIndexUrl(int language, const juce::String& fragment = {}) const;
     juce::URL getReleaseNotesUrl() const;

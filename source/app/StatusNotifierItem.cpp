@@ -70,6 +70,15 @@ public:
         wake();
     }
 
+    void setToolTip(const juce::String& text)
+    {
+        {
+            const std::lock_guard<std::mutex> guard(pendingLock);
+            pendingToolTip = text.toStdString();
+        }
+        wake();
+    }
+
 private:
     static const sd_bus_vtable itemVtable[];
 
@@ -195,6 +204,18 @@ private:
         }
         if (items)
             menu.setItems(std::move(*items));
+
+        std::optional<std::string> text;
+        {
+            const std::lock_guard<std::mutex> guard(pendingLock);
+            text.swap(pendingToolTip);
+        }
+        if (text && *text != toolTip)
+        {
+            toolTip = *text;
+            if (bus != nullptr)
+                sd_bus_emit_signal(bus, itemPath, itemInterface, "NewToolTip", "");
+        }
     }
 
     //==============================================================================
@@ -368,7 +389,10 @@ private:
     const std::string busName;
     const Appearance appearance;
     DBusMenuExporter menu;
-    const std::string title, id, toolTip;
+    const std::string title, id;
+    std::string toolTip; // bus thread
+
+    std::optional<std::string> pendingToolTip;
     const int wakeFd;
 
     std::mutex pendingLock;
@@ -435,6 +459,11 @@ StatusNotifierItem::StatusNotifierItem(Listener& listener, Appearance appearance
 }
 
 StatusNotifierItem::~StatusNotifierItem() = default;
+
+void StatusNotifierItem::setToolTip(const juce::String& text)
+{
+    loop->setToolTip(text);
+}
 
 void StatusNotifierItem::setMenuItems(std::vector<TrayMenuItem> items)
 {

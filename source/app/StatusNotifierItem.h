@@ -88,6 +88,9 @@ public:
         Any thread. */
     void setMenuItems(std::vector<TrayMenuItem> items);
 
+    /** Changes the tooltip's title; the panel is told. Any thread. */
+    void setToolTip(const juce::String& text);
+
     /** The bus name the item owns (set before the constructor returns). */
     juce::String getBusName() const { return busName; }
 

@@ -44,6 +44,18 @@ SysTray::~SysTray()
     juce::PopupMenu::dismissAllActiveMenus();
 }
 
+void SysTray::setToolTip(const juce::String& text)
+{
+    toolTip = text;
+    if (statusNotifierItem != nullptr)
+        statusNotifierItem->setToolTip(text);
+    if (xembedIcon != nullptr)
+    {
+        xembedIcon->setTooltip(text);
+        xembedIcon->setIconTooltip(text);
+    }
+}
+
 juce::String SysTray::getBusName() const
 {
     return statusNotifierItem != nullptr ? statusNotifierItem->getBusName() : juce::String();
@@ -191,6 +203,8 @@ void SysTray::checkTrayManager()
 void SysTray::createXEmbedIcon(unsigned long trayManager)
 {
     xembedIcon = std::make_unique<XEmbedTrayIcon>();
+    xembedIcon->setTooltip(toolTip);
+    xembedIcon->setIconTooltip(toolTip);
     xembedIcon->addComponentListener(this);
     xembedIcon->onMouseDown = [this](const juce::MouseEvent& event)
     {

@@ -53,6 +53,10 @@ public:
         changes. */
     std::optional<juce::Rectangle<int>> getIconScreenBounds() const;
 
+    /** The icon's tooltip ("Korvana" until changed), on either kind of icon. */
+    void setToolTip(const juce::String& text);
+    const juce::String& getToolTip() const noexcept { return toolTip; }
+
     /** Which kind of icon is in use. */
     Kind getKind() const { return kind; }
 
@@ -110,6 +114,7 @@ private:
     std::optional<juce::Rectangle<int>> iconBounds;
     std::optional<std::vector<TrayMenuItem>> exportedItems;
     std::unique_ptr<XEmbedTrayIcon> xembedIcon;
+    juce::String toolTip{"Korvana"};
     std::unique_ptr<StatusNotifierItem> statusNotifierItem;
 
     JUCE_DECLARE_NON_COPYABLE(SysTray)

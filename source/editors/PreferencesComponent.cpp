@@ -181,6 +181,9 @@ PreferencesComponent::PreferencesComponent(Services servicesToUse)
 
     PanelStyle::button(*this, okButton, "OK", this);
     okButton.setComponentID("ok");
+    PanelStyle::button(*this, applicationProfilesButton, juce::translate("Application Profiles..."),
+                       this);
+    applicationProfilesButton.setVisible(services.showApplicationProfiles != nullptr);
     addAndMakeVisible(inputGroup);
 
     // What a fresh installation has, until loadPreferences shows what is stored.
@@ -448,6 +451,12 @@ void PreferencesComponent::buttonClicked(juce::Button* button)
         closeWindow();
         return;
     }
+    if (button == &applicationProfilesButton)
+    {
+        if (services.showApplicationProfiles)
+            services.showApplicationProfiles();
+        return;
+    }
     if (button == &launchAtLogin)
     {
         setLaunchAtLogin(launchAtLogin.getToggleState());
@@ -614,6 +623,7 @@ void PreferencesComponent::resized()
 
     inputGroup.setBounds(16, 632 + extra, 648, InputPreferencesComponent::preferredHeight);
     okButton.setBounds(getWidth() / 2 - 36, getHeight() - 38, 72, 24);
+    applicationProfilesButton.setBounds(16, getHeight() - 38, 200, 24);
 }
 
 } // namespace korvana

@@ -50,6 +50,8 @@ public:
         std::function<juce::String()> getGuiLanguageName;
         /** Writes the settings file now. */
         std::function<void()> savePreferences;
+        /** Shows the rules of the profiles per application (its own window). */
+        std::function<void()> showApplicationProfiles;
         /** Where captured keys get their X keycode; null: the process's own reader. */
         NativeKeyReader* keyReader = nullptr;
         /** The input backend and hotkey path ("Input" group). */
@@ -157,7 +159,7 @@ private:
     juce::ComboBox languageList;
     juce::Label recognitionLabel;
     juce::ComboBox recognitionList;
-    juce::TextButton okButton;
+    juce::TextButton okButton, applicationProfilesButton;
     InputPreferencesComponent inputGroup;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(PreferencesComponent)

@@ -66,11 +66,10 @@ void EvdevInputPlatform::postMotion(juce::Point<int>, juce::Point<int> delta, in
 
 void EvdevInputPlatform::postScroll(int verticalPixels, int horizontalPixels)
 {
-    // Positive amounts turn the wheel up and to the left; the kernel counts down
-    // and right as positive.
+    // Positive amounts scroll down and to the right, as the sink counts them.
     const auto clicks = wheel.add(verticalPixels, horizontalPixels);
     if (verticalPixels != 0 || horizontalPixels != 0)
-        sink->scroll(-verticalPixels, -horizontalPixels, -clicks.vertical, -clicks.horizontal);
+        sink->scroll(verticalPixels, horizontalPixels, clicks.vertical, clicks.horizontal);
 }
 
 void EvdevInputPlatform::postSystemDefinedKey(int keyType, bool down)

@@ -56,8 +56,9 @@ public:
         (informational: X11 motion is absolute). */
     virtual void postMotion(juce::Point<int> position, juce::Point<int> delta, int dragButton) = 0;
 
-    /** Wheel motion in pixels, signed as a scroll wheel's deltas: positive vertical
-        turns the wheel up (away from the user), positive horizontal turns it left. */
+    /** Wheel motion in pixels, signed as the content moves under the view: positive
+        vertical scrolls down (the wheel turned towards the user), positive
+        horizontal scrolls right. */
     virtual void postScroll(int verticalPixels, int horizontalPixels) = 0;
 
     /** A media, volume, brightness, keyboard-light or display key, identified by its

@@ -17,8 +17,8 @@ public:
 
     struct Clicks
     {
-        int vertical = 0;   // signed like the pixels: clicks of one wheel direction
-        int horizontal = 0; // (X11InputPlatform: +up button 4, -down 5, +left 6, -right 7)
+        int vertical = 0;   // signed like the pixels: + down, - up
+        int horizontal = 0; // + right, - left
     };
 
     Clicks add(int verticalPixels, int horizontalPixels);

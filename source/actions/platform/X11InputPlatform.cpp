@@ -348,8 +348,8 @@ void X11InputPlatform::postScroll(int verticalPixels, int horizontalPixels)
     const std::lock_guard<std::mutex> guard(impl->mutex);
     const auto clicks = impl->wheel.add(verticalPixels, horizontalPixels);
 
-    // Positive amounts turn the wheel up and to the left, as the pixel deltas
-    // of the original event model do.
+    // Positive amounts scroll down and to the right: X buttons 4 and 5 turn the
+    // wheel up and down, 6 and 7 scroll left and right.
     const auto click = [this](unsigned xButton, int count)
     {
         for (int i = 0; i < count; ++i)
@@ -358,8 +358,8 @@ void X11InputPlatform::postScroll(int verticalPixels, int horizontalPixels)
             XTestFakeButtonEvent(impl->display, xButton, False, CurrentTime);
         }
     };
-    click(clicks.vertical > 0 ? 4u : 5u, std::abs(clicks.vertical));
-    click(clicks.horizontal > 0 ? 6u : 7u, std::abs(clicks.horizontal));
+    click(clicks.vertical > 0 ? 5u : 4u, std::abs(clicks.vertical));
+    click(clicks.horizontal > 0 ? 7u : 6u, std::abs(clicks.horizontal));
     impl->flush();
 }
 
