@@ -34,7 +34,8 @@ const PreferenceRanges::Range* PreferenceRanges::end() noexcept
 
 bool PreferenceRanges::isPlainNumber(const juce::String& text)
 {
-    auto p = text.trim().getCharPointer();
+    const auto trimmed = text.trim(); // kept alive while its characters are read
+    auto p = trimmed.getCharPointer();
     if (*p == '+' || *p == '-')
         ++p;
     int digits = 0;
