@@ -223,5 +223,21 @@ TEST(HostileSettings, ValuesComeBackAsJuceReadsThem)
     EXPECT_EQ(entries, expected);
 }
 
+TEST(HostileSettings, AValueMixingTextAndElementsIsRefusedNotWrittenOutAgain)
+{
+    // Text followed by an element: JUCE's one-line writer would write a null line
+    // ending there and crash the program at start.
+    for (const char* inner :
+         {"<a>text<b><c/></b></a>", "text<b><c/></b>", "<a><b/>text<c x=\"1\"><d/></c></a>"})
+    {
+        SCOPED_TRACE(inner);
+        const auto file = settingsWith(value("hudPosition", "2") + "  <VALUE name=\"odd\">" +
+                                       inner + "</VALUE>\n")
+                              .toStdString();
+        SettingsFileReader::Entries entries;
+        EXPECT_FALSE(SettingsFileReader::read(file.data(), file.size(), entries));
+    }
+}
+
 } // namespace
 } // namespace korvana

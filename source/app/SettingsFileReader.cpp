@@ -42,6 +42,28 @@ bool SettingsFileReader::read(const juce::File& file, Entries& entries)
     return readable;
 }
 
+namespace
+{
+/** Whether an element somewhere below holds text followed by an element. None of
+    our values does; JUCE's one-line writer, which turns a value's element back
+    into text, writes a null line ending after such text and crashes. */
+bool hasMixedContent(const juce::XmlElement& element)
+{
+    bool afterText = false;
+    for (const auto* child : element.getChildIterator())
+    {
+        if (child->isTextElement())
+        {
+            afterText = true;
+            continue;
+        }
+        if (afterText || hasMixedContent(*child))
+            return true;
+    }
+    return false;
+}
+} // namespace
+
 bool SettingsFileReader::read(const void* data, std::size_t size, Entries& entries)
 {
     entries.clear();
@@ -84,6 +106,8 @@ bool SettingsFileReader::read(const void* data, std::size_t size, Entries& entri
         if (name.isEmpty())
             continue;
         const auto* child = value->getFirstChildElement();
+        if (child != nullptr && hasMixedContent(*value))
+            return false;
         entries.emplace_back(
             name, child != nullptr
                       ? child->toString(juce::XmlElement::TextFormat().singleLine().withoutHeader())
