@@ -104,8 +104,8 @@ TEST(HostileSettings, PlainNumbersAreToldApartFromTextThatOnlyStartsWithOne)
 {
     for (const char* text : {"0", "-3", "+2.5", "1e-2", "1.E5", ".5", " 4 "})
         EXPECT_TRUE(PreferenceRanges::isPlainNumber(text)) << text;
-    for (const char* text :
-         {"", "-", ".", "e5", "1e", "1e+", "0x10", "3abc", "1.2.3", "NaN", "inf", "1 2"})
+    for (const char* text : {"", "-", ".", "e5", "1e", "1e+", "0x10", "3abc", "1.2.3", "NaN", "inf",
+                             "1 2", "1e2222222222"})
         EXPECT_FALSE(PreferenceRanges::isPlainNumber(text)) << text;
 }
 

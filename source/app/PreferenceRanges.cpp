@@ -51,10 +51,13 @@ bool PreferenceRanges::isPlainNumber(const juce::String& text)
         ++p;
         if (*p == '+' || *p == '-')
             ++p;
-        if (!isDigit(*p))
+        // No preference needs an exponent of five digits; longer ones overflow
+        // JUCE's number reading.
+        int exponentDigits = 0;
+        for (; isDigit(*p); ++p)
+            ++exponentDigits;
+        if (exponentDigits == 0 || exponentDigits > 4)
             return false;
-        while (isDigit(*p))
-            ++p;
     }
     return p.isEmpty();
 }
@@ -68,8 +71,9 @@ juce::StringArray PreferenceRanges::apply(juce::PropertySet& settings)
             continue;
 
         const auto text = settings.getValue(range.key);
-        const double value = text.getDoubleValue();
-        if (!isPlainNumber(text) || !std::isfinite(value) ||
+        const bool plain = isPlainNumber(text);
+        const double value = plain ? text.getDoubleValue() : 0.0;
+        if (!plain || !std::isfinite(value) ||
             (range.choice && (value < range.minimum || value > range.maximum)))
         {
             settings.removeValue(range.key);
