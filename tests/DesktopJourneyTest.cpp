@@ -42,42 +42,11 @@ protected:
         return window;
     }
 
-    /** Opens the menu with this index (0 File, 1 Edit, 2 View, 3 Help) by clicking
-        "File" and moving right with the keyboard; the menu's window, or 0. */
-    unsigned long openMenu(unsigned long window, int index)
-    {
-        const auto bounds = test::windowBounds(window);
-        // Under a window manager the program may not yet count itself as the
-        // active application when the first click arrives; JUCE then closes the
-        // menu at once, and the click makes it active. So: click until it opens.
-        unsigned long menu = 0;
-        for (int attempt = 0; attempt < 3 && menu == 0; ++attempt)
-        {
-            hoverAndClick({bounds.getX() + 20, bounds.getY() + 10});
-            menu = app->waitForWindow("^menu$", 10000);
-        }
-        for (int i = 0; i < index && menu != 0; ++i)
-        {
-            const auto previous = menu;
-            test::xdotool({"key", "Right"});
-            menu = 0;
-            test::waitUntil(
-                [&]
-                {
-                    const auto found = app->waitForWindow("^menu$", 200);
-                    menu = found != previous ? found : 0;
-                    return menu != 0;
-                },
-                10000);
-        }
-        return menu;
-    }
-
     /** Chooses the item at this position (separators not counted, every item
         enabled) of a menu; -1 chooses the last item. */
     void chooseMenuItem(unsigned long window, int menuIndex, int itemIndex)
     {
-        ASSERT_NE(openMenu(window, menuIndex), 0u) << "menu " << menuIndex << " did not open";
+        ASSERT_NE(openMenu(*app, window, menuIndex), 0u) << "menu " << menuIndex << " did not open";
         juce::StringArray keys{"key"};
         if (itemIndex < 0)
             keys.add("Up");

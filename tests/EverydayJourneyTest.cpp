@@ -45,37 +45,10 @@ protected:
         return window;
     }
 
-    /** Opens menu 0 File, 1 Edit, 2 View or 3 Help: "File" clicked, then Right. */
-    unsigned long openMenu(unsigned long window, int index)
-    {
-        const auto bounds = test::windowBounds(window);
-        unsigned long menu = 0;
-        for (int attempt = 0; attempt < 3 && menu == 0; ++attempt)
-        {
-            hoverAndClick({bounds.getX() + 20, bounds.getY() + 10});
-            menu = app->waitForWindow("^menu$", 10000);
-        }
-        for (int i = 0; i < index && menu != 0; ++i)
-        {
-            const auto previous = menu;
-            test::xdotool({"key", "Right"});
-            menu = 0;
-            test::waitUntil(
-                [&]
-                {
-                    const auto found = app->waitForWindow("^menu$", 200);
-                    menu = found != previous ? found : 0;
-                    return menu != 0;
-                },
-                10000);
-        }
-        return menu;
-    }
-
     /** Chooses the item at this position (separators not counted) of a menu. */
     void chooseMenuItem(unsigned long window, int menuIndex, int itemIndex)
     {
-        ASSERT_NE(openMenu(window, menuIndex), 0u) << "menu " << menuIndex << " did not open";
+        ASSERT_NE(openMenu(*app, window, menuIndex), 0u) << "menu " << menuIndex << " did not open";
         juce::StringArray keys{"key"};
         for (int i = 0; i <= itemIndex; ++i)
             keys.add("Down");
@@ -401,7 +374,7 @@ TEST_F(EverydayJourneyTest, ThePreferencesShowTheApplicationTableInEnglishAndKor
         unsigned long preferences = 0;
         for (int attempt = 0; attempt < 3 && preferences == 0; ++attempt)
         {
-            ASSERT_NE(openMenu(window, 1), 0u);
+            ASSERT_NE(openMenu(*app, window, 1), 0u);
             test::xdotool({"key", "Up", "Return"});
             preferences = app->waitForWindow("^" + name + "$", 5000);
         }
