@@ -13,6 +13,16 @@ namespace korvana
 namespace
 {
 constexpr uint64_t callTimeoutUsec = 30ull * 1000 * 1000;
+constexpr uint64_t inOrderTimeoutUsec = 1000ull * 1000;
+/** How long the end of the connection waits for input calls still queued. */
+constexpr uint64_t drainTimeoutUsec = 2000ull * 1000;
+
+uint64_t monotonicUsec()
+{
+    timespec clock{};
+    clock_gettime(CLOCK_MONOTONIC, &clock);
+    return (uint64_t)clock.tv_sec * 1000000u + (uint64_t)clock.tv_nsec / 1000u;
+}
 
 /** The sender part of request and session paths: the unique name without its
     colon, dots as underscores. */
@@ -107,6 +117,11 @@ PortalBus::~PortalBus()
     for (auto& [id, s] : subscriptions)
         sd_bus_slot_unref(s->slot);
     subscriptions.clear();
+    sd_bus_slot_unref(inOrderInFlight);
+    inOrderInFlight = nullptr;
+    for (auto* call : inOrder)
+        sd_bus_message_unref(call);
+    inOrder.clear();
     if (bus != nullptr)
         bus = sd_bus_flush_close_unref(bus);
     if (wakeFd >= 0)
@@ -184,6 +199,7 @@ void PortalBus::run()
     }
     // What was posted before the end still leaves (a session's Close, say).
     runTasks();
+    drainInOrder();
     sd_bus_flush(bus);
 }
 
@@ -194,9 +210,7 @@ bool PortalBus::waitForWork()
     int timeoutMs = -1;
     if (deadline != UINT64_MAX)
     {
-        timespec clock{};
-        clock_gettime(CLOCK_MONOTONIC, &clock);
-        const auto now = (uint64_t)clock.tv_sec * 1000000u + (uint64_t)clock.tv_nsec / 1000u;
+        const auto now = monotonicUsec();
         timeoutMs =
             deadline <= now ? 0 : (int)std::min<uint64_t>((deadline - now + 999) / 1000, 60000);
     }
@@ -256,6 +270,57 @@ void PortalBus::send(sd_bus_message* call)
     sd_bus_message_set_expect_reply(call, 0);
     sd_bus_send(bus, call, nullptr);
     sd_bus_message_unref(call);
+}
+
+void PortalBus::sendInOrder(sd_bus_message* call, bool droppable)
+{
+    if (call == nullptr)
+        return;
+    if (droppable && inOrder.size() >= maxQueuedInOrder)
+    {
+        sd_bus_message_unref(call);
+        return;
+    }
+    inOrder.push_back(call);
+    sendNextInOrder();
+}
+
+void PortalBus::sendNextInOrder()
+{
+    while (inOrderInFlight == nullptr && !inOrder.empty())
+    {
+        auto* call = inOrder.front();
+        inOrder.pop_front();
+        if (sd_bus_call_async(bus, &inOrderInFlight, call, onInOrderReply, this,
+                              inOrderTimeoutUsec) < 0)
+            inOrderInFlight = nullptr; // not sent: the next one goes
+        sd_bus_message_unref(call);
+    }
+}
+
+int PortalBus::onInOrderReply(sd_bus_message*, void* userData, sd_bus_error*)
+{
+    // An answer, an error or the timeout: either way the next call may leave.
+    auto* self = static_cast<PortalBus*>(userData);
+    self->inOrderInFlight = sd_bus_slot_unref(self->inOrderInFlight);
+    self->sendNextInOrder();
+    return 0;
+}
+
+void PortalBus::drainInOrder()
+{
+    const auto deadline = monotonicUsec() + drainTimeoutUsec;
+    while (inOrderInFlight != nullptr || !inOrder.empty())
+    {
+        const auto now = monotonicUsec();
+        if (now >= deadline)
+            return;
+        const int r = sd_bus_process(bus, nullptr);
+        if (r < 0)
+            return;
+        if (r == 0)
+            sd_bus_wait(bus, deadline - now);
+    }
 }
 
 void PortalBus::finish(Pending* p, unsigned code, sd_bus_message* results)

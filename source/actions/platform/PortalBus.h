@@ -4,6 +4,7 @@
 
 #include <systemd/sd-bus.h>
 
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -63,6 +64,15 @@ public:
     void request(sd_bus_message* call, const std::string& token, ResponseHandler handler);
     /** Sends a call whose answer nobody waits for. The message is unreferenced. */
     void send(sd_bus_message* call);
+    /** Sends a call once every call sent this way before it has been answered. The
+        portal serves calls on several threads of its own, so calls sent back to back
+        can reach the desktop in another order: a key's release before its press, which
+        leaves the key down. A call unanswered within a second lets the next one go.
+        While more than maxQueuedInOrder calls wait, a droppable call is dropped (a
+        frozen desktop must not make the queue grow for good); the rest always wait.
+        The message is unreferenced. */
+    void sendInOrder(sd_bus_message* call, bool droppable);
+    static constexpr size_t maxQueuedInOrder = 512;
     /** Calls handler for every signal matching the rule until unsubscribed. */
     int subscribe(const std::string& rule, SignalHandler handler);
     void unsubscribe(int subscription);
@@ -89,9 +99,12 @@ private:
     bool waitForWork();
     void registerApplication();
     void finish(Pending* pending, unsigned code, sd_bus_message* results);
+    void sendNextInOrder();
+    void drainInOrder();
     static int onResponse(sd_bus_message* message, void* userData, sd_bus_error* error);
     static int onCallReply(sd_bus_message* message, void* userData, sd_bus_error* error);
     static int onSignal(sd_bus_message* message, void* userData, sd_bus_error* error);
+    static int onInOrderReply(sd_bus_message* message, void* userData, sd_bus_error* error);
 
     std::string uniqueNamePath;
     sd_bus* bus = nullptr;
@@ -105,6 +118,9 @@ private:
 
     std::map<std::string, std::unique_ptr<Pending>> pending;
     std::map<int, std::unique_ptr<Subscription>> subscriptions;
+
+    std::deque<sd_bus_message*> inOrder; // waiting for the call in flight
+    sd_bus_slot* inOrderInFlight = nullptr;
 
     JUCE_DECLARE_NON_COPYABLE(PortalBus)
 };

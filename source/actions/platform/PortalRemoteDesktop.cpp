@@ -67,7 +67,7 @@ void PortalRemoteDesktop::closeSession(PortalBus& b)
     sd_bus_message* call = nullptr;
     if (sd_bus_message_new_method_call(b.getBus(), &call, PortalBus::service, sessionHandle.c_str(),
                                        "org.freedesktop.portal.Session", "Close") >= 0)
-        b.send(call);
+        b.sendInOrder(call, false); // after the input before it: a release first
     sessionHandle.clear();
 }
 
@@ -210,7 +210,7 @@ void PortalRemoteDesktop::key(int evdevKey, bool down)
             if (auto* call = newNotify(b, "NotifyKeyboardKeycode", keyboard))
             {
                 sd_bus_message_append(call, "iu", (int32_t)evdevKey, down ? pressed : released);
-                b.send(call);
+                b.sendInOrder(call, down);
             }
         });
 }
@@ -223,7 +223,7 @@ void PortalRemoteDesktop::button(int evdevButton, bool down)
             if (auto* call = newNotify(b, "NotifyPointerButton", pointer))
             {
                 sd_bus_message_append(call, "iu", (int32_t)evdevButton, down ? pressed : released);
-                b.send(call);
+                b.sendInOrder(call, down);
             }
         });
 }
@@ -236,7 +236,7 @@ void PortalRemoteDesktop::motion(int deltaX, int deltaY)
             if (auto* call = newNotify(b, "NotifyPointerMotion", pointer))
             {
                 sd_bus_message_append(call, "dd", (double)deltaX, (double)deltaY);
-                b.send(call);
+                b.sendInOrder(call, true);
             }
         });
 }
@@ -257,7 +257,7 @@ void PortalRemoteDesktop::scroll(int, int, int verticalClicks, int horizontalCli
                 if (auto* call = newNotify(b, "NotifyPointerAxisDiscrete", pointer))
                 {
                     sd_bus_message_append(call, "ui", axis, (int32_t)steps);
-                    b.send(call);
+                    b.sendInOrder(call, true);
                 }
             }
         });

@@ -23,7 +23,9 @@ namespace korvana
     compositor release whatever it held.
 
     Input calls come from the gesture dispatch thread and leave in order through
-    the portal's own thread; they are dropped while no session runs. */
+    the portal's own thread, each once the portal has answered the one before (it
+    serves calls on several threads and would otherwise pass them on in any order);
+    they are dropped while no session runs. */
 class PortalRemoteDesktop : public EvdevSink
 {
 public:
