@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+#include <unistd.h>
+
 namespace korvana
 {
 namespace
@@ -14,6 +18,52 @@ bool runUntil(const std::function<bool()>& done, int timeoutMs = 15000)
 {
     return test::pumpUntil(done, timeoutMs);
 }
+
+/** The processes this program started that are still running: here, the browsers'
+    (in a test program the browser runs in a fork of it, not in a program of its own). */
+int browserProcesses()
+{
+    int count = 0;
+    for (const auto& entry : juce::File("/proc").findChildFiles(juce::File::findDirectories, false))
+    {
+        const auto stat = entry.getChildFile("stat").loadFileAsString();
+        const auto fields =
+            juce::StringArray::fromTokens(stat.fromLastOccurrenceOf(")", false, false), " ", "");
+        if (fields.size() >= 3 && fields[1] != "Z" && fields[2].getIntValue() == (int)getpid())
+            ++count;
+    }
+    return count;
+}
+
+/** Ends the test program when something waits for good, instead of the test run's
+    timeout. */
+class HangWatch
+{
+public:
+    explicit HangWatch(int timeoutMs)
+        : watcher(
+              [this, timeoutMs]
+              {
+                  for (int waited = 0; waited < timeoutMs && !done; waited += 50)
+                      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                  if (!done)
+                  {
+                      fprintf(stderr, "closing the help browser waited for good\n");
+                      _exit(3);
+                  }
+              })
+    {
+    }
+    ~HangWatch()
+    {
+        done = true;
+        watcher.join();
+    }
+
+private:
+    std::atomic<bool> done{false};
+    std::thread watcher;
+};
 
 class HelpBrowserComponentTest : public ::testing::Test
 {
@@ -65,6 +115,42 @@ TEST_F(HelpBrowserComponentTest, AMissingPageShowsTheErrorPage)
     ASSERT_TRUE(runUntil([&] { return help.getLastFinishedPage().startsWith("data:"); }))
         << help.getLastFinishedPage() << " / " << help.getLastLoadError();
     EXPECT_TRUE(help.getLastLoadError().isNotEmpty());
+}
+
+TEST_F(HelpBrowserComponentTest, ClosingWhileAPageLoadsReturnsAndItsBrowserProcessEnds)
+{
+    if (!test::hasTestDisplay())
+        GTEST_SKIP() << "needs an X display";
+    if (!HelpBrowserComponent::isWebKitAvailable())
+        GTEST_SKIP() << "WebKitGTK is not installed";
+
+    const auto page = folder.getChildFile("index.html");
+    ASSERT_TRUE(page.replaceWithText("<html><body><h1>Hello</h1></body></html>"));
+
+    const HangWatch watch(60000);
+    // Closed by hiding its window, and by deleting it outright (as quitting does).
+    for (const bool hide : {true, false})
+    {
+        SCOPED_TRACE(hide ? "hidden" : "deleted");
+        auto help = std::make_unique<HelpBrowserComponent>(ResourceLocations::toFileUrl(page));
+        juce::DocumentWindow window("Help", juce::Colours::white, 0);
+        window.setContentNonOwned(help.get(), true);
+        window.setVisible(true);
+        ASSERT_TRUE(help->hasBrowser());
+
+        // The page's events come while the message thread is busy elsewhere, so they
+        // wait in the queue when the browser goes.
+        juce::Thread::sleep(1500);
+        if (hide)
+            window.setVisible(false);
+        else
+            help = nullptr;
+
+        // Once its page has finished loading, the browser and its process go.
+        EXPECT_TRUE(runUntil([] { return browserProcesses() == 0; }, 20000))
+            << browserProcesses() << " browser processes";
+        window.clearContentComponent();
+    }
 }
 
 } // namespace

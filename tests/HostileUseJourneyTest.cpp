@@ -241,14 +241,9 @@ struct SettingsCase
     bool bySignal; // ended by SIGTERM, else by Ctrl+Q
 };
 
-// Not run by default yet: the settings that are set aside start the program as a
-// first start, with the help window, and quitting while the help page is still
-// loading can wait for good. JUCE's web view hands each message of its helper
-// process to the message thread and waits until it has run; when the program
-// quits with one of them queued, the view's destructor waits for that thread,
-// which waits for a message loop that has ended. Run it with
-// --gtest_also_run_disabled_tests.
-TEST_F(HostileUseJourneyTest, DISABLED_BrokenOrHugeSettingsStartAndQuitLikeAnyOther)
+// The settings that are set aside start the program as a first start, with the help
+// window, whose page may still be loading when the program quits.
+TEST_F(HostileUseJourneyTest, BrokenOrHugeSettingsStartAndQuitLikeAnyOther)
 {
     const auto values = [](juce::StringPairArray extra)
     {
