@@ -117,7 +117,7 @@ TEST_F(HelpBrowserComponentTest, AMissingPageShowsTheErrorPage)
     EXPECT_TRUE(help.getLastLoadError().isNotEmpty());
 }
 
-TEST_F(HelpBrowserComponentTest, ClosingWhileAPageLoadsReturnsAndItsBrowserProcessEnds)
+TEST_F(HelpBrowserComponentTest, ClosingWhileAPageLoadsReturnsAndBrowsersAreReused)
 {
     if (!test::hasTestDisplay())
         GTEST_SKIP() << "needs an X display";
@@ -127,30 +127,33 @@ TEST_F(HelpBrowserComponentTest, ClosingWhileAPageLoadsReturnsAndItsBrowserProce
     const auto page = folder.getChildFile("index.html");
     ASSERT_TRUE(page.replaceWithText("<html><body><h1>Hello</h1></body></html>"));
 
-    const HangWatch watch(60000);
-    // Closed by hiding its window, and by deleting it outright (as quitting does).
-    for (const bool hide : {true, false})
-    {
-        SCOPED_TRACE(hide ? "hidden" : "deleted");
-        auto help = std::make_unique<HelpBrowserComponent>(ResourceLocations::toFileUrl(page));
-        juce::DocumentWindow window("Help", juce::Colours::white, 0);
-        window.setContentNonOwned(help.get(), true);
-        window.setVisible(true);
-        ASSERT_TRUE(help->hasBrowser());
+    const HangWatch watch(90000);
+    const int before = browserProcesses();
+    // Closed by hiding its window and by deleting it outright (as quitting does),
+    // each time while the page's events wait for the message thread, which is busy
+    // elsewhere: at first while the page loads, then once it has loaded.
+    for (const int busyMs : {300, 1500, 3000})
+        for (const bool hide : {true, false})
+        {
+            SCOPED_TRACE(juce::String(busyMs) + (hide ? " ms, hidden" : " ms, deleted"));
+            auto help = std::make_unique<HelpBrowserComponent>(ResourceLocations::toFileUrl(page));
+            juce::DocumentWindow window("Help", juce::Colours::white, 0);
+            window.setContentNonOwned(help.get(), true);
+            window.setVisible(true);
+            ASSERT_TRUE(help->hasBrowser());
+            juce::Thread::sleep(busyMs);
+            if (hide)
+            {
+                window.setVisible(false);
+                EXPECT_FALSE(help->hasBrowser());
+            }
+            else
+                help = nullptr;
+            runUntil([] { return false; }, 200);
+        }
 
-        // The page's events come while the message thread is busy elsewhere, so they
-        // wait in the queue when the browser goes.
-        juce::Thread::sleep(1500);
-        if (hide)
-            window.setVisible(false);
-        else
-            help = nullptr;
-
-        // Once its page has finished loading, the browser and its process go.
-        EXPECT_TRUE(runUntil([] { return browserProcesses() == 0; }, 20000))
-            << browserProcesses() << " browser processes";
-        window.clearContentComponent();
-    }
+    // One browser served every window in turn.
+    EXPECT_LE(browserProcesses() - before, 1);
 }
 
 } // namespace

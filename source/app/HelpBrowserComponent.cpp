@@ -34,84 +34,67 @@ juce::String describe(const juce::String& address)
 }
 } // namespace
 
-/** The WebKit browser, passing its page events to the component.
+/** The WebKit browser, passing its page events to the component that shows it.
 
     JUCE's browser hands each page event to the message thread and waits there until
     it has been handled, and deleting the browser waits for that same thread: a browser
     deleted while an event is on its way waits for good (closing the help window or
-    quitting while a page loads). So a browser is deleted only while no page loads;
-    one that must go earlier is retired: hidden, detached, and deleted once its page
-    has finished loading. When the program ends first it is left to the end of the
-    process, which its browser process follows (it ends when its pipe closes). */
+    quitting while a page loads, or just after). So a browser, once made, is never
+    deleted: one no longer shown is parked (detached, its page unloaded) and taken
+    again by the next help window that shows, and the parked ones go with the process,
+    their browser processes with it (they end when its pipe closes). */
 class HelpBrowserComponent::Browser final : public juce::WebBrowserComponent
 {
 public:
-    explicit Browser(HelpBrowserComponent& ownerToUse)
-        : owner(&ownerToUse)
+    /** A parked browser, or a new one, for the component. */
+    static std::unique_ptr<Browser> take(HelpBrowserComponent& owner)
     {
+        auto& parked = parkedBrowsers();
+        std::unique_ptr<Browser> browser;
+        if (parked.empty())
+            browser.reset(new Browser());
+        else
+        {
+            browser.reset(parked.back());
+            parked.pop_back();
+        }
+        browser->owner = &owner;
+        return browser;
     }
 
-    /** A page was asked for: events come until it has finished loading. */
-    void loadStarted() noexcept { loading = true; }
-
-    /** Deletes the browser now if that is safe, or retires it. */
-    static void dispose(std::unique_ptr<Browser> browser)
+    /** Parks the browser for the next component that shows one. */
+    static void park(std::unique_ptr<Browser> browser)
     {
         if (browser == nullptr)
             return;
-        if (!browser->loading)
-            return; // deleted here: its thread waits for nothing
-
         browser->owner = nullptr;
         browser->setVisible(false);
         if (auto* parent = browser->getParentComponent())
             parent->removeChildComponent(browser.get());
-        browser.release()->retired = true; // it deletes itself when the load ends
+        browser->goToURL("about:blank"); // the page's memory and scripts go
+        parkedBrowsers().push_back(browser.release());
     }
 
     bool pageLoadHadNetworkError(const juce::String& error) override
     {
-        // A page reached through a link: the browser's own error page names it
-        // (and finishes loading in its turn).
+        // A page reached through a link: the browser's own error page names it.
         if (owner != nullptr)
             owner->lastLoadError = error;
-        return true;
+        return owner != nullptr;
     }
 
     void pageFinishedLoading(const juce::String& address) override
     {
-        loading = false;
-        if (retired)
-        {
-            // Not from inside the event: the browser's thread waits for its end.
-            if (!deleting)
-            {
-                deleting = true;
-                auto* self = this;
-                juce::MessageManager::callAsync([self] { delete self; });
-            }
-            return;
-        }
         if (owner != nullptr)
             owner->pageFinished(address);
     }
 
     bool pageAboutToLoad(const juce::String& address) override
     {
-        if (retired)
-        {
-            // Let it load: its end is the moment the browser can go.
-            loading = true;
-            return true;
-        }
         // The pages ask for this address when Escape is pressed in them.
-        if (address != closeAddress)
-        {
-            loading = true;
+        if (owner == nullptr || address != closeAddress)
             return true;
-        }
         juce::Component::SafePointer<HelpBrowserComponent> component(owner);
-        // (A refused address loads nothing: no events follow.)
         juce::MessageManager::callAsync(
             [component]
             {
@@ -124,10 +107,16 @@ public:
     }
 
 private:
+    Browser() = default;
+
+    /** Never destroyed: see above. Message thread. */
+    static std::vector<Browser*>& parkedBrowsers()
+    {
+        static auto* parked = new std::vector<Browser*>();
+        return *parked;
+    }
+
     HelpBrowserComponent* owner = nullptr;
-    bool loading = false;
-    bool retired = false;
-    bool deleting = false;
 };
 
 /** Follows whether the component is showing: its own visibility, its parents'
@@ -181,7 +170,7 @@ HelpBrowserComponent::HelpBrowserComponent(const juce::String& locationToShow)
 HelpBrowserComponent::~HelpBrowserComponent()
 {
     showingWatcher.reset();
-    Browser::dispose(std::move(browser));
+    Browser::park(std::move(browser));
 }
 
 bool HelpBrowserComponent::isWebKitAvailable()
@@ -212,10 +201,7 @@ void HelpBrowserComponent::loadLocation()
     if (location.isLocalFile() && !location.getLocalFile().existsAsFile())
         showErrorPage(TRANS("The file does not exist."));
     else
-    {
-        browser->loadStarted();
         browser->goToURL(location.toString(true));
-    }
 }
 
 void HelpBrowserComponent::updateBrowser()
@@ -226,7 +212,7 @@ void HelpBrowserComponent::updateBrowser()
 
     if (wanted && browser == nullptr)
     {
-        browser = std::make_unique<Browser>(*this);
+        browser = Browser::take(*this);
         browserReady = false;
         addAndMakeVisible(*browser);
         resized();
@@ -234,8 +220,8 @@ void HelpBrowserComponent::updateBrowser()
     }
     else if (!wanted && browser != nullptr)
     {
-        // Hidden: the page is unloaded and its process ends.
-        Browser::dispose(std::move(browser));
+        // Hidden: the page is unloaded and the browser waits for the next help window.
+        Browser::park(std::move(browser));
     }
 }
 
@@ -245,7 +231,6 @@ void HelpBrowserComponent::showErrorPage(const juce::String& error)
     if (browser != nullptr)
     {
         const auto page = createErrorPage(location.toString(true), error);
-        browser->loadStarted();
         browser->goToURL("data:text/html;charset=utf-8," + juce::URL::addEscapeChars(page, false));
     }
 }

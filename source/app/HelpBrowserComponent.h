@@ -12,11 +12,13 @@ namespace korvana
     browser: JUCE's WebBrowserComponent, which runs WebKitGTK in a child process
     started from the program's own executable.
 
-    The browser exists only while the component is showing, so a hidden help
-    dialog holds no browser process; it loads the current location each time it
-    appears. A page that cannot be loaded (a missing file, for one) shows an error
-    page that names it. Without WebKitGTK on the system the component says so and
-    offers to open the page in the default web browser instead.
+    The component holds a browser only while it is showing; it loads the current
+    location each time it appears. A browser no longer shown is kept, its page
+    unloaded, for the next help window that shows (deleting one can wait for good
+    inside the framework), so the program holds at most as many browsers as help
+    windows were ever shown at once. A page that cannot be loaded (a missing file, for one) shows an
+   error page that names it. Without WebKitGTK on the system the component says so and offers to
+   open the page in the default web browser instead.
 
     Component named "Help Browser", 960 x 720 pixels at first. Message thread. */
 class HelpBrowserComponent : public juce::Component
@@ -40,7 +42,7 @@ public:
     /** Whether WebKitGTK can be loaded on this system. */
     static bool isWebKitAvailable();
 
-    /** Whether the browser (and its process) exists now. */
+    /** Whether the component holds a browser now. */
     bool hasBrowser() const { return browser != nullptr; }
 
     /** The browser's message for the last page that failed to load, or empty. */
