@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <thread>
 #include <unistd.h>
@@ -142,6 +143,31 @@ TEST_F(LauncherTest, CallerDoesNotWaitAndTheProgramIsDetached)
     ASSERT_EQ(received.size(), 3);
     EXPECT_EQ(received[2], "document.odt");
     EXPECT_NE(received[0].getIntValue(), (int)getpid()); // not our child
+}
+
+TEST_F(LauncherTest, AStartedProgramGetsTheSignalsThisOneIgnoresBackAsDefaults)
+{
+    // The program ignores a broken pipe; what it starts must not inherit that (a
+    // shell pipeline in it would never end on one).
+    const auto program = folder.getChildFile("signals.sh");
+    ASSERT_TRUE(program.replaceWithText("#!/bin/sh\n"
+                                        "dir=\"$(dirname \"$0\")\"\n"
+                                        "grep SigIgn /proc/self/status > \"$dir/out.tmp\"\n"
+                                        "mv \"$dir/out.tmp\" \"$dir/ignored\"\n",
+                                        false, false, "\n"));
+    ASSERT_TRUE(program.setExecutePermission(true));
+
+    const auto previous = std::signal(SIGPIPE, SIG_IGN);
+    const bool started = Launcher("korvana-fake-open").open(program.getFullPathName());
+    std::signal(SIGPIPE, previous);
+    ASSERT_TRUE(started);
+
+    const auto file = folder.getChildFile("ignored");
+    for (int i = 0; i < 200 && !file.existsAsFile(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    const auto mask = file.loadFileAsString().fromFirstOccurrenceOf(":", false, false).trim();
+    ASSERT_TRUE(mask.isNotEmpty());
+    EXPECT_EQ(mask.getHexValue64() & (1ll << (SIGPIPE - 1)), 0) << mask;
 }
 
 TEST_F(LauncherTest, NothingToStartIsReportedAsFailure)

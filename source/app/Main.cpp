@@ -70,6 +70,11 @@ int main(int argc, char* argv[])
     if (argc == 3 && std::strcmp(argv[1], "--input-guard") == 0)
         return korvana::InputGuard::runGuard(0, juce::File(juce::String::fromUTF8(argv[2])));
 
+    // A pipe or socket whose other end has gone (the help's web view ended by
+    // itself, a client of the instance socket leaving) is an error to handle where
+    // it is written to, not a reason for the program to end.
+    std::signal(SIGPIPE, SIG_IGN);
+
     juce::StringArray arguments;
     for (int i = 1; i < argc; ++i)
         arguments.add(juce::String::fromUTF8(argv[i]));

@@ -1,6 +1,7 @@
 #include "actions/platform/Launcher.h"
 
 #include <cerrno>
+#include <csignal>
 #include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
@@ -129,6 +130,9 @@ bool Launcher::startDetached(const juce::StringArray& arguments)
             close(devNull);
         }
         closeInheritedDescriptors();
+        // The program starts as from a terminal: with the signals this one ignores
+        // (a broken pipe) back to their defaults.
+        signal(SIGPIPE, SIG_DFL);
         execv(program.c_str(), argv.data());
         const int error = errno;
         [[maybe_unused]] const auto written = write(report[1], &error, sizeof(error));
