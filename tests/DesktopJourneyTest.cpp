@@ -191,14 +191,7 @@ TEST_F(DesktopJourneyTest, TheWholeEditorShowsOnSmallAndLargeScreens)
     }
 }
 
-// Not run by default yet: the window sometimes comes back one title bar (20 px)
-// higher than where the window manager first put it, more often the busier the
-// machine. JUCE's idea of where the window is can miss the window manager's move
-// as it frames a new window, and the frame's offset is then taken off a position
-// the window never had; when JUCE's requests go out also changes it (flushing them
-// at once, or pausing the pointer poll that flushes them, makes it fail every
-// time). Run it with --gtest_also_run_disabled_tests.
-TEST_F(DesktopJourneyTest, DISABLED_HidingAndShowingLeavesTheWindowWhereItWas)
+TEST_F(DesktopJourneyTest, HidingAndShowingLeavesTheWindowWhereItWas)
 {
     startDesktop(1280, 1024);
     if (IsSkipped() || HasFatalFailure())
@@ -233,10 +226,9 @@ TEST_F(DesktopJourneyTest, DISABLED_HidingAndShowingLeavesTheWindowWhereItWas)
     }
 }
 
-// Not run by default yet: under a loaded machine the file chooser is sometimes not
-// adopted (its window then neither belongs to the main window nor takes the typed
-// name) because the focus notification it is found by does not always come. Run it
-// with --gtest_also_run_disabled_tests.
+// Not run by default yet: the dialog belongs to the main window and has the
+// keyboard, but what is typed does not always reach its file-name field under
+// Xvfb. Run it with --gtest_also_run_disabled_tests.
 TEST_F(DesktopJourneyTest, DISABLED_TheSaveDialogTakesATypedNameAndBelongsToTheWindow)
 {
     startDesktop(1280, 1024);
@@ -247,8 +239,17 @@ TEST_F(DesktopJourneyTest, DISABLED_TheSaveDialogTakesATypedNameAndBelongsToTheW
 
     const auto dialog = app->pressKeysForWindow(window, "ctrl+shift+s", "^Save as a Korvana file");
     ASSERT_NE(dialog, 0u) << app->visibleWindowNames().joinIntoString(", ");
-    // Kept with its window, and the file name takes what is typed.
-    EXPECT_EQ(transientFor(dialog), window);
+    // Kept with its window, and, once it has the keyboard, the file name takes what
+    // is typed.
+    EXPECT_TRUE(test::waitUntil([&] { return transientFor(dialog) == window; }, 10000))
+        << transientFor(dialog);
+    EXPECT_TRUE(test::waitUntil(
+        [&] {
+            return test::xdotool({"getwindowfocus"}).trim().getLargeIntValue() ==
+                   (juce::int64)dialog;
+        },
+        10000))
+        << test::xdotool({"getwindowfocus"});
     test::saveScreenshot("desktop-save-dialog", test::windowBounds(dialog).expanded(8, 40));
 
     test::xdotool({"type", "--delay", "20", "road trip"});

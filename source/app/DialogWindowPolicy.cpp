@@ -1,6 +1,7 @@
 #include "app/DialogWindowPolicy.h"
 
 #include "app/WindowIdentity.h"
+#include "editors/KorvanaLookAndFeel.h"
 
 namespace korvana
 {
@@ -9,17 +10,54 @@ DialogWindowPolicy::DialogWindowPolicy(std::function<juce::Component*()> ownerTo
     : owner(std::move(ownerToUse))
 {
     juce::Desktop::getInstance().addFocusChangeListener(this);
+    // A window that opens without the focus (the window manager may keep it for the
+    // window that had it) is found when it first paints.
+    lookAndFeel = dynamic_cast<KorvanaLookAndFeel*>(&juce::LookAndFeel::getDefaultLookAndFeel());
+    if (lookAndFeel != nullptr)
+        lookAndFeel->onWindowPainted = [this](juce::Component& window)
+        {
+            auto* peer = window.getPeer();
+            if (peer == nullptr || seen.count(peer->getNativeHandle()) != 0)
+                return;
+            // Not inside painting: a window marked or focused then paints again.
+            juce::Component::SafePointer<juce::Component> safe(&window);
+            juce::WeakReference<DialogWindowPolicy> self(this);
+            juce::MessageManager::callAsync(
+                [safe, self]
+                {
+                    if (safe != nullptr && self != nullptr)
+                        self->adopt(*safe);
+                });
+        };
 }
 
 DialogWindowPolicy::~DialogWindowPolicy()
 {
+    if (lookAndFeel != nullptr)
+        lookAndFeel->onWindowPainted = nullptr;
     juce::Desktop::getInstance().removeFocusChangeListener(this);
 }
 
 void DialogWindowPolicy::globalFocusChanged(juce::Component* focused)
 {
-    if (focused != nullptr)
-        adopt(*focused->getTopLevelComponent());
+    if (focused == nullptr)
+        return;
+    auto& window = *focused->getTopLevelComponent();
+    adopt(window);
+    // The name field asked for the focus before the window had it: it gets it now.
+    if (auto* peer = window.getPeer(); peer != nullptr && namePending == peer->getNativeHandle())
+        focusFileName(window);
+}
+
+void DialogWindowPolicy::focusFileName(juce::Component& window)
+{
+    auto* field = findFileNameField(window);
+    auto* peer = window.getPeer();
+    if (field == nullptr || peer == nullptr)
+        return;
+    field->grabKeyboardFocus();
+    field->selectAll();
+    namePending = field->hasKeyboardFocus(false) ? nullptr : peer->getNativeHandle();
 }
 
 juce::TextEditor* DialogWindowPolicy::findFileNameField(juce::Component& window)
@@ -65,11 +103,11 @@ void DialogWindowPolicy::adopt(juce::Component& window)
     }
 
     WindowIdentity::apply(window, main);
-    if (auto* field = findFileNameField(window))
-    {
-        field->grabKeyboardFocus();
-        field->selectAll();
-    }
+    // A modal dialog is what the user deals with next: it gets the focus even where
+    // the window manager opened it behind or without it.
+    if (window.isCurrentlyModal(false) && !window.hasKeyboardFocus(true))
+        window.toFront(true);
+    focusFileName(window);
 }
 
 } // namespace korvana

@@ -8,6 +8,8 @@
 namespace korvana
 {
 
+class KorvanaLookAndFeel;
+
 /** Makes the windows that JUCE opens on its own (message boxes, the save question,
     the file chooser) behave as the desktop expects of a program's dialogs: each is
     marked as Korvana's (WindowIdentity) and as belonging to the main window, so
@@ -15,7 +17,8 @@ namespace korvana
     file-name field takes the keyboard focus, so a typed name goes there.
 
     It looks at each top-level window once, when something in it first takes the
-    keyboard focus (a dialog takes it as it opens); it does no work while nothing
+    keyboard focus (a dialog takes it as it opens) or when it first paints (one the
+    window manager opened without the focus); it does no work while nothing
     happens. Message thread. */
 class DialogWindowPolicy : private juce::FocusChangeListener
 {
@@ -33,11 +36,17 @@ public:
 
 private:
     void globalFocusChanged(juce::Component* focused) override;
+    void focusFileName(juce::Component& window);
 
     std::function<juce::Component*()> owner;
     /** The native windows already looked at (a hidden and shown window gets a new
         one). */
     std::set<void*> seen;
+    KorvanaLookAndFeel* lookAndFeel = nullptr;
+    /** The save dialog whose name field is still to take the focus, if any. */
+    void* namePending = nullptr;
+
+    JUCE_DECLARE_WEAK_REFERENCEABLE(DialogWindowPolicy)
 };
 
 } // namespace korvana

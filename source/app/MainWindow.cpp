@@ -89,10 +89,8 @@ void MainWindow::setVisible(bool shouldBeVisible)
             juce::Timer::callAfterDelay(delay,
                                         [self]
                                         {
-                                            if (self != nullptr && self->placementPending &&
-                                                self->isOnDesktop() &&
-                                                FramePosition::keepFrameOnScreen(*self))
-                                                self->placementPending = false;
+                                            if (self != nullptr)
+                                                self->settlePlacement();
                                         });
         WindowIdentity::apply(*this);
     }
@@ -107,7 +105,13 @@ void MainWindow::setVisible(bool shouldBeVisible)
 void MainWindow::moved()
 {
     juce::DocumentWindow::moved();
-    if (placementPending && isOnDesktop() && FramePosition::keepFrameOnScreen(*this))
+    settlePlacement();
+}
+
+void MainWindow::settlePlacement()
+{
+    if (placementPending && isOnDesktop() && framePosition.restorePosition(*this) &&
+        FramePosition::keepFrameOnScreen(*this))
         placementPending = false;
 }
 

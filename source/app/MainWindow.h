@@ -65,6 +65,9 @@ public:
     void menuItemSelected(int menuItemID, int topLevelMenuIndex) override;
 
 private:
+    /** While the window is newly shown: back where it was, and on the screen. */
+    void settlePlacement();
+
     Options options;
     GestureProcessor* editorProcessor;
     FramePosition framePosition;

@@ -20,6 +20,12 @@ public:
     /** Just before a new native window is made. */
     void placeForNewNativeWindow(juce::Component& window);
 
+    /** Once the window manager has framed the new native window: puts it back where
+        it was when it was hidden, if it is not there. Returns true once it is there
+        (or there is nothing to put back); false while the frame is not known yet or
+        a move is on its way (call again when the window moves). */
+    bool restorePosition(juce::Component& window);
+
     /** Once the window manager has framed a newly shown window: moves it, and
         makes it smaller where needed, so that it lies on the screen's work area
         with its frame. Returns
@@ -28,7 +34,12 @@ public:
     static bool keepFrameOnScreen(juce::Component& window);
 
 private:
+    static constexpr int maxCorrections = 3;
+
     std::optional<juce::BorderSize<int>> frame;
+    std::optional<juce::Point<int>> wanted;       // where the new window is to be
+    int corrections = 0;
+    std::optional<juce::Point<int>> clientOrigin; // where the window system had it
 };
 
 } // namespace korvana

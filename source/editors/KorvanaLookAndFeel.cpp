@@ -193,10 +193,21 @@ int KorvanaLookAndFeel::getAlertBoxWindowFlags()
            juce::ComponentPeer::windowHasCloseButton;
 }
 
+void KorvanaLookAndFeel::fillResizableWindowBackground(juce::Graphics& g, int w, int h,
+                                                       const juce::BorderSize<int>& border,
+                                                       juce::ResizableWindow& window)
+{
+    juce::LookAndFeel_V2::fillResizableWindowBackground(g, w, h, border, window);
+    if (onWindowPainted)
+        onWindowPainted(window);
+}
+
 void KorvanaLookAndFeel::drawAlertBox(juce::Graphics& g, juce::AlertWindow& alert,
                                       const juce::Rectangle<int>& textArea,
                                       juce::TextLayout& textLayout)
 {
+    if (onWindowPainted)
+        onWindowPainted(alert);
     g.fillAll(alert.findColour(juce::AlertWindow::backgroundColourId));
 
     int iconSpace = 0;

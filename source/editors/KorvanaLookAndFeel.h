@@ -2,6 +2,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <functional>
+
 namespace korvana
 {
 
@@ -45,6 +47,15 @@ public:
     void drawTickBox(juce::Graphics&, juce::Component&, float x, float y, float w, float h,
                      bool ticked, bool isEnabled, bool isMouseOverButton,
                      bool isButtonDown) override;
+
+    /** Called whenever a window or message box paints its background (the file
+        chooser, the save question and every other dialog the framework opens on its
+        own included): where the program learns that such a window is on the screen,
+        whether or not it has the keyboard focus. Runs inside painting. */
+    std::function<void(juce::Component& window)> onWindowPainted;
+
+    void fillResizableWindowBackground(juce::Graphics&, int w, int h, const juce::BorderSize<int>&,
+                                       juce::ResizableWindow&) override;
 
     /** Message boxes are dark like the program's windows, with the window
         manager's title bar, and their sign inside the box. */

@@ -1,0 +1,30 @@
+// JUCE's X11 declarations are only there when asked for before its first include.
+#define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
+
+#include "actions/platform/NativeWindowOrigin.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace korvana
+{
+
+std::optional<juce::Point<int>> nativeWindowOrigin(void* nativeHandle)
+{
+    auto* windowSystem = juce::XWindowSystem::getInstanceWithoutCreating();
+    if (nativeHandle == nullptr || windowSystem == nullptr || windowSystem->getDisplay() == nullptr)
+        return std::nullopt;
+
+    auto* display = windowSystem->getDisplay();
+    auto* x = juce::X11Symbols::getInstance();
+    juce::XWindowSystemUtilities::ScopedXLock xLock;
+    const auto window = (::Window)(juce::pointer_sized_uint)nativeHandle;
+    ::Window child = 0;
+    int rootX = 0, rootY = 0;
+    // Errors (a window already destroyed) go to JUCE's handler, which ignores them.
+    if (x->xTranslateCoordinates(display, window, x->xDefaultRootWindow(display), 0, 0, &rootX,
+                                 &rootY, &child) == 0)
+        return std::nullopt;
+    return juce::Point<int>(rootX, rootY);
+}
+
+} // namespace korvana
