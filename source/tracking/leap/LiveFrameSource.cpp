@@ -7,7 +7,6 @@
 #include <boost/asio/connect.hpp>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
-#include <boost/asio/post.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/websocket.hpp>
@@ -57,12 +56,14 @@ public:
 
     void wake()
     {
-        net::post(ioc,
-                  [this]
-                  {
-                      if (target != nullptr)
-                          target->sourceWoken();
-                  });
+        // Queued, never run inline: the caller may hold the controller's lock.
+        ioc.get_executor().post(
+            [this]
+            {
+                if (target != nullptr)
+                    target->sourceWoken();
+            },
+            std::allocator<void>());
     }
 
     Options options;
