@@ -77,7 +77,7 @@ std::shared_ptr<const Recording> twoFramesAMinuteApart()
 }
 } // namespace
 
-TEST(ControllerSourceThread, ListenersHearTheSourceOnTheThreadThatReadsIt)
+TEST(ControllerSourceConcurrency, ListenersHearTheSourceOnTheThreadThatReadsIt)
 {
     ThreadListener listener;
     Controller controller;
@@ -93,7 +93,7 @@ TEST(ControllerSourceThread, ListenersHearTheSourceOnTheThreadThatReadsIt)
     controller.removeListener(listener);
 }
 
-TEST(ControllerSourceThread, AListenerAddedWhileTheSourceWaitsIsWelcomedAtOnce)
+TEST(ControllerSourceConcurrency, AListenerAddedWhileTheSourceWaitsIsWelcomedAtOnce)
 {
     int freePort = 0;
     {
