@@ -10,10 +10,7 @@ namespace korvana
 {
 namespace
 {
-/** The menu's ticks follow the application at this pace (and at once after the
-    tray's own choices and before the panel shows the menu); slow enough that an
-    idle program hardly wakes for it. */
-constexpr int tickMs = 1000;
+constexpr int tickMs = 250;
 
 StatusNotifierItem::Appearance korvanaAppearance()
 {
