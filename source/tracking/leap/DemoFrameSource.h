@@ -34,6 +34,8 @@ public:
     static constexpr int pauseMs = 600;
 
 private:
+    /** Waits until the wall clock reaches the deadline or stop() is called,
+        answering wake() meanwhile; false when stopped. */
     bool waitUntil(std::chrono::steady_clock::time_point deadline, FrameSink& sink);
 
     std::vector<std::shared_ptr<const Recording>> recordings;

@@ -37,8 +37,8 @@ public:
     bool providesGestures() const override;
 
 private:
-    /** Waits until the wall clock reaches the deadline or stop() is called;
-        false when stopped. */
+    /** Waits until the wall clock reaches the deadline or stop() is called,
+        answering wake() meanwhile; false when stopped. */
     bool waitUntil(std::chrono::steady_clock::time_point deadline, FrameSink& sink);
 
     std::shared_ptr<const Recording> recording;
