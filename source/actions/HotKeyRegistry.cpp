@@ -230,8 +230,9 @@ HotKeyRegistry::HotKeyRegistry(HotKeyListener& l, const char* displayName)
                 if (xcb_connection_has_error(conn.xcb) != 0)
                     return;
 
-                // Events read by another thread's request wait in the queue, hence the timeout.
-                if (poll(fds, 2, 250) > 0 && (fds[1].revents & POLLIN) != 0)
+                // Events that another thread's request read from the socket wait in
+                // the queue unseen by poll(): every such request ends with a wake.
+                if (poll(fds, 2, -1) > 0 && (fds[1].revents & POLLIN) != 0)
                 {
                     char what = 0;
                     if (read(conn.wakePipe[0], &what, 1) == 1 && what == 'q')
@@ -323,6 +324,7 @@ void HotKeyRegistry::unregisterHotKey(int id)
                 xcb_ungrab_key(connection->xcb, (xcb_keycode_t)it->second.keycode, connection->root,
                                connection->variant((uint16_t)it->second.modifierMask, i));
         xcb_flush(connection->xcb);
+        connection->wake('w');
     }
     registered.erase(it);
     scheduleDesktopBinding();
@@ -395,6 +397,7 @@ void HotKeyRegistry::useDesktopShortcuts(std::unique_ptr<PortalGlobalShortcuts> 
                 registration.grantedVariants = 0;
             }
             xcb_flush(connection->xcb);
+            connection->wake('w');
         }
     }
     desktopShortcuts = std::move(shortcuts);
@@ -417,6 +420,7 @@ juce::String HotKeyRegistry::keysymName(int keycode) const
     auto* keymap = xcb_get_keyboard_mapping_reply(
         connection->xcb, xcb_get_keyboard_mapping(connection->xcb, (xcb_keycode_t)keycode, 1),
         nullptr);
+    connection->wake('w'); // the reply may have brought events along
     juce::String name;
     if (keymap != nullptr && keymap->keysyms_per_keycode > 0)
         if (const char* text = XKeysymToString(xcb_get_keyboard_mapping_keysyms(keymap)[0]))

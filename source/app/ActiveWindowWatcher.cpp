@@ -36,6 +36,8 @@ ActiveWindowWatcher::ActiveWindowWatcher(Callback c)
     : juce::Thread("Focus Watcher")
     , callback(std::move(c))
 {
+    if (pipe(wakePipe) != 0)
+        wakePipe[0] = wakePipe[1] = -1; // then the thread looks for its end now and then
     startThread();
 }
 
@@ -43,7 +45,14 @@ ActiveWindowWatcher::~ActiveWindowWatcher()
 {
     alive->store(false);
     signalThreadShouldExit();
+    if (wakePipe[1] >= 0)
+    {
+        [[maybe_unused]] const auto written = write(wakePipe[1], "q", 1);
+    }
     stopThread(2000);
+    for (const int fd : wakePipe)
+        if (fd >= 0)
+            close(fd);
 }
 
 bool ActiveWindowWatcher::seesEveryWindow()
@@ -130,7 +139,8 @@ void ActiveWindowWatcher::run()
             });
     };
 
-    pollfd connection{ConnectionNumber(display), POLLIN, 0};
+    pollfd fds[2] = {{ConnectionNumber(display), POLLIN, 0}, {wakePipe[0], POLLIN, 0}};
+    const int idleWait = wakePipe[0] >= 0 ? -1 : 250;
     while (!threadShouldExit())
     {
         while (XPending(display) > 0)
@@ -148,11 +158,12 @@ void ActiveWindowWatcher::run()
         {
             pending = false;
             readActive();
+            continue; // its replies may have brought events into the queue
         }
         const int wait =
             pending ? (int)juce::jlimit<juce::int64>(1, settleMs, settleMs - (now - changedAt))
-                    : 250;
-        poll(&connection, 1, wait);
+                    : idleWait;
+        poll(fds, wakePipe[0] >= 0 ? 2 : 1, wait);
     }
     XCloseDisplay(display);
 }

@@ -45,6 +45,9 @@ private:
     void run() override;
 
     Callback callback;
+    /** Written to once at destruction, so that the thread sleeps on the X
+        connection and this pipe alone. */
+    int wakePipe[2] = {-1, -1};
     std::atomic<bool> connected{false};
     std::shared_ptr<std::atomic<bool>> alive = std::make_shared<std::atomic<bool>>(true);
 };

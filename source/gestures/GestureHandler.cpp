@@ -33,6 +33,9 @@ void GestureHandler::gesturesQueued()
 
 void GestureHandler::run()
 {
+    // The first pass finds nothing but tells the queue that the handler is ready
+    // for its first events; from then on it is woken only when it has some.
+    queue.dispatch();
     while (!threadShouldExit())
     {
         // Sleeps until the queue has something to deliver (or the thread is asked

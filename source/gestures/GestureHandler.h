@@ -7,7 +7,8 @@ namespace korvana
 
 /** The "Gesture Handler" thread: wakes when the queue has events for it and
     delivers what the queue holds. It has no periodic wake: delivery only ever
-    follows a flush, which notifies it, and stop() notifies it too. */
+    follows a flush that handed it events, which notifies it, and stop() notifies
+    it too. */
 class GestureHandler final : public GestureQueueListener, private juce::Thread
 {
 public:

@@ -67,11 +67,13 @@ void GestureQueue::flush()
         // another thread can never append to a buffer the handler is reading.
         const juce::ScopedLock sl(postLock);
         moveDueDelayedEvents();
-        if (!writeBuffer().empty())
-            toTell = listener.load();
 
-        if (readerIdle.load() != 0)
+        // The handler is woken only to read events it can have now: while it is
+        // still delivering they wait here for the next flush, and an empty buffer
+        // is not handed over at all.
+        if (readerIdle.load() != 0 && !writeBuffer().empty())
         {
+            toTell = listener.load();
             const juce::ScopedLock swap(swapLock);
             writeIndex = 1 - writeIndex.load();
             readerIdle = 0;

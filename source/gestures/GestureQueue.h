@@ -30,8 +30,9 @@ public:
     /** Takes ownership; discards the event when the queue is disabled. Any thread. */
     void post(Gesture* event);
 
-    /** Moves due delayed events, exchanges the buffers if the handler is idle and
-        tells the listener when there is work. Called once per analysed frame. */
+    /** Moves due delayed events and, if the handler is idle, exchanges the buffers
+        and tells the listener when that gave it events to deliver. Called once per
+        analysed frame. */
     void flush();
 
     /** Delivers the read buffer to every processor in registration order. Only the

@@ -17,10 +17,11 @@ namespace Leap
 
 /** The controller's thread, its listeners, its source and its recent frames.
 
-    A source runs on a thread of its own ("frame source"), so that it may block
-    waiting for data. Everything it reports is handed over to the controller's
-    thread ("SDK thread") one event at a time; the source waits until listeners
-    have handled each, which paces a fast source to its listeners. */
+    The controller's one thread ("SDK thread") runs the source, which may block
+    waiting for data, and handles whatever the source reports right there: a
+    frame is read, prepared and handed to the listeners without waking any other
+    thread. Listeners added while the source waits are welcomed through the
+    source's wake(), on the same thread. */
 class Controller::Impl : public FrameSink
 {
 public:
@@ -43,12 +44,10 @@ public:
         if (thread.joinable())
         {
             if (isControllerThread())
-                thread.detach();
+                thread.detach(); // only when a callback destroyed its controller
             else
                 thread.join();
         }
-        if (sourceThread.joinable())
-            sourceThread.detach(); // only when a callback destroyed its controller
     }
 
     // ---- source (any thread but the controller's) --------------------------------
@@ -58,38 +57,32 @@ public:
         stopSource();
         if (newSource == nullptr || isControllerThread())
             return;
-        std::lock_guard<std::mutex> l(lock);
-        source = std::move(newSource);
-        sourceEnded = false;
-        sourceGestures = source->providesGestures();
-        if (!source->acceptsConfiguration())
-            config.setAllRefused(true);
-        FrameSource* running = source.get();
-        sourceThread = std::thread(
-            [this, running]
-            {
-                juce::Thread::setCurrentThreadName("frame source");
-                running->run(*this);
-                post({EventKind::ended, nullptr});
-            });
+        {
+            std::lock_guard<std::mutex> l(lock);
+            source = std::move(newSource);
+            sourceStarted = false;
+            sourceEnded = false;
+            sourceGestures = source->providesGestures();
+            if (!source->acceptsConfiguration())
+                config.setAllRefused(true);
+        }
+        changed.notify_all();
     }
 
     void stopSource()
     {
         std::unique_ptr<FrameSource> old;
-        std::thread oldThread;
         {
-            std::lock_guard<std::mutex> l(lock);
+            std::unique_lock<std::mutex> l(lock);
             if (source == nullptr)
                 return;
             source->stop();
             if (isControllerThread())
                 return; // from a callback: the source ends by itself
+            changed.wait(l, [this] { return !sourceRunning; });
             old = std::move(source);
-            oldThread = std::move(sourceThread);
         }
-        if (oldThread.joinable())
-            oldThread.join();
+        changed.notify_all();
     }
 
     bool waitForEnd(int timeoutMs)
@@ -109,6 +102,8 @@ public:
         listeners.push_back(&listener);
         pendingInit.push_back(&listener);
         changed.notify_all();
+        if (sourceRunning)
+            source->wake(); // the thread is inside the source's run()
         return true;
     }
 
@@ -139,15 +134,32 @@ public:
         return frames[static_cast<std::size_t>(index)];
     }
 
-    // ---- FrameSink (source thread) ----------------------------------------------
+    // ---- FrameSink (the controller's thread, inside the source's run()) ----------
 
-    void sourceConnected() override { post({EventKind::connected, nullptr}); }
-    void sourceDisconnected() override { post({EventKind::disconnected, nullptr}); }
+    void sourceConnected() override
+    {
+        initialisePending();
+        preparer.reset();
+        origin = GestureOrigin::unknown;
+        connected = true;
+        dispatch([this](Listener& l) { l.onConnect(owner); });
+    }
+
+    void sourceDisconnected() override
+    {
+        initialisePending();
+        if (connected.exchange(false))
+            dispatch([this](Listener& l) { l.onDisconnect(owner); });
+    }
+
     void frameArrived(std::shared_ptr<FrameData> records) override
     {
+        initialisePending();
         if (records != nullptr)
-            post({EventKind::frame, std::move(records)});
+            publish(std::move(records));
     }
+
+    void sourceWoken() override { initialisePending(); }
 
     Controller& owner;
     Config config;
@@ -158,35 +170,7 @@ public:
     std::atomic<GestureOrigin> origin{GestureOrigin::unknown};
 
 private:
-    enum class EventKind
-    {
-        none,
-        connected,
-        disconnected,
-        frame,
-        ended
-    };
-
-    struct Event
-    {
-        EventKind kind = EventKind::none;
-        std::shared_ptr<FrameData> frame;
-    };
-
     bool isControllerThread() const { return std::this_thread::get_id() == thread.get_id(); }
-
-    /** Hands an event to the controller's thread and waits until it was handled. */
-    void post(Event event)
-    {
-        std::unique_lock<std::mutex> l(lock);
-        changed.wait(l, [this] { return pending.kind == EventKind::none || quit; });
-        if (quit)
-            return;
-        pending = std::move(event);
-        const auto ticket = ++posted;
-        changed.notify_all();
-        changed.wait(l, [&] { return handled >= ticket || quit; });
-    }
 
     void threadMain()
     {
@@ -195,56 +179,34 @@ private:
         for (;;)
         {
             changed.wait(
-                l,
-                [this] { return quit || !pendingInit.empty() || pending.kind != EventKind::none; });
+                l, [this]
+                { return quit || !pendingInit.empty() || (source != nullptr && !sourceStarted); });
             if (quit)
                 break;
-            Event event = std::move(pending);
-            pending = Event{};
-            l.unlock();
-            initialisePending();
-            handle(event);
-            l.lock();
-            if (event.kind != EventKind::none)
+            if (!pendingInit.empty())
             {
-                ++handled;
-                changed.notify_all();
+                l.unlock();
+                initialisePending();
+                l.lock();
+                continue;
             }
+            FrameSource* running = source.get();
+            sourceStarted = true;
+            sourceRunning = true;
+            l.unlock();
+            running->run(*this);
+            initialisePending();
+            if (connected.exchange(false))
+                dispatch([this](Listener& listener) { listener.onDisconnect(owner); });
+            l.lock();
+            sourceRunning = false;
+            sourceEnded = true;
+            changed.notify_all();
         }
         l.unlock();
         if (connected.exchange(false))
             dispatch([this](Listener& listener) { listener.onDisconnect(owner); });
         dispatch([this](Listener& listener) { listener.onExit(owner); });
-    }
-
-    void handle(Event& event)
-    {
-        switch (event.kind)
-        {
-        case EventKind::none:
-            break;
-        case EventKind::connected:
-            preparer.reset();
-            origin = GestureOrigin::unknown;
-            connected = true;
-            dispatch([this](Listener& l) { l.onConnect(owner); });
-            break;
-        case EventKind::disconnected:
-            if (connected.exchange(false))
-                dispatch([this](Listener& l) { l.onDisconnect(owner); });
-            break;
-        case EventKind::frame:
-            publish(std::move(event.frame));
-            break;
-        case EventKind::ended:
-            if (connected.exchange(false))
-                dispatch([this](Listener& l) { l.onDisconnect(owner); });
-            {
-                std::lock_guard<std::mutex> l(lock);
-                sourceEnded = true;
-            }
-            break;
-        }
     }
 
     void publish(std::shared_ptr<FrameData> records)
@@ -326,10 +288,9 @@ private:
     std::vector<Listener*> pendingInit;
     std::vector<Listener*> snapshot; // controller thread only
     Listener* calling = nullptr;
-    Event pending;
-    std::uint64_t posted = 0, handled = 0;
     std::unique_ptr<FrameSource> source;
-    std::thread sourceThread;
+    bool sourceStarted = false; // the thread has taken up the current source
+    bool sourceRunning = false; // the thread is inside its run()
     bool sourceEnded = false;
     std::atomic<bool> sourceGestures{false};
     bool quit = false;

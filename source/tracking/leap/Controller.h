@@ -39,8 +39,9 @@ public:
     /** Stops the source, tells every listener onExit and ends the thread. */
     ~Controller();
 
-    /** Stops the current source (waiting for it to end) and starts this one on a
-        thread of its own. Not to be called from a listener callback. */
+    /** Stops the current source (waiting for it to end) and runs this one on the
+        controller's thread, which handles each frame as the source reads it. Not
+        to be called from a listener callback. */
     void setFrameSource(std::unique_ptr<FrameSource> source);
     /** Stops the current source and waits until it has ended. */
     void stopFrameSource();

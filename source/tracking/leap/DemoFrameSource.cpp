@@ -16,11 +16,21 @@ DemoFrameSource::DemoFrameSource(std::vector<std::shared_ptr<const Recording>> r
             recordings.push_back(std::move(recording));
 }
 
-bool DemoFrameSource::waitUntil(std::chrono::steady_clock::time_point deadline)
+bool DemoFrameSource::waitUntil(std::chrono::steady_clock::time_point deadline, FrameSink& sink)
 {
     std::unique_lock<std::mutex> l(mutex);
-    wakeUp.wait_until(l, deadline, [this] { return stopRequested; });
-    return !stopRequested;
+    for (;;)
+    {
+        wakeUp.wait_until(l, deadline, [this] { return stopRequested || wakeRequested; });
+        if (stopRequested)
+            return false;
+        if (!wakeRequested)
+            return true;
+        wakeRequested = false;
+        l.unlock();
+        sink.sourceWoken();
+        l.lock();
+    }
 }
 
 void DemoFrameSource::run(FrameSink& sink)
@@ -60,7 +70,7 @@ void DemoFrameSource::run(FrameSink& sink)
             const auto offset =
                 std::max<std::int64_t>(0, elapsed(first, recording.frameTimestamp(i)));
             timestamp = std::max(timestamp, base + offset);
-            if (!waitUntil(start + std::chrono::microseconds(timestamp)))
+            if (!waitUntil(start + std::chrono::microseconds(timestamp), sink))
             {
                 stopped = true;
                 break;
@@ -79,7 +89,7 @@ void DemoFrameSource::run(FrameSink& sink)
         while (timestamp + frameGapUs <= pauseEnd)
         {
             timestamp += frameGapUs;
-            if (!waitUntil(start + std::chrono::microseconds(timestamp)))
+            if (!waitUntil(start + std::chrono::microseconds(timestamp), sink))
             {
                 stopped = true;
                 break;
@@ -91,6 +101,15 @@ void DemoFrameSource::run(FrameSink& sink)
     sink.sourceDisconnected();
     if (!stopped && finished)
         finished();
+}
+
+void DemoFrameSource::wake()
+{
+    {
+        std::lock_guard<std::mutex> l(mutex);
+        wakeRequested = true;
+    }
+    wakeUp.notify_all();
 }
 
 void DemoFrameSource::stop()

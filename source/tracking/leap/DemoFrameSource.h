@@ -27,13 +27,16 @@ public:
 
     void run(FrameSink& sink) override;
     void stop() override;
+    void wake() override;
     bool providesGestures() const override { return false; }
 
     /** How long no hand is in view between two recordings. */
     static constexpr int pauseMs = 600;
 
 private:
-    bool waitUntil(std::chrono::steady_clock::time_point deadline);
+    /** Waits until the wall clock reaches the deadline or stop() is called,
+        answering wake() meanwhile; false when stopped. */
+    bool waitUntil(std::chrono::steady_clock::time_point deadline, FrameSink& sink);
 
     std::vector<std::shared_ptr<const Recording>> recordings;
     std::function<void()> finished;
@@ -41,6 +44,7 @@ private:
     std::mutex mutex;
     std::condition_variable wakeUp;
     bool stopRequested = false;
+    bool wakeRequested = false;
 };
 
 } // namespace Leap

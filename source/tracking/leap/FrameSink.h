@@ -16,6 +16,8 @@ public:
     virtual void sourceDisconnected() = 0;
     /** A new frame. The sink takes it over and may change it before publishing. */
     virtual void frameArrived(std::shared_ptr<FrameData> frame) = 0;
+    /** The source's answer to FrameSource::wake(). */
+    virtual void sourceWoken() {}
 };
 
 } // namespace Leap

@@ -13,11 +13,18 @@ public:
     virtual ~FrameSource() = default;
 
     /** Runs on the controller's thread until the source ends or stop() is called,
-        reporting connection changes and frames to the sink. */
+        reporting connection changes and frames to the sink, which handles each
+        before the call returns. */
     virtual void run(FrameSink& sink) = 0;
 
     /** Asks run() to return soon. Callable from any thread, also before run(). */
     virtual void stop() = 0;
+
+    /** Asks run() to call the sink's sourceWoken() soon, on its own thread, also
+        while it waits for data; the controller welcomes listeners added meanwhile
+        there. Callable from any thread, also before run(); never blocks and never
+        calls the sink itself. */
+    virtual void wake() = 0;
 
     /** True when the frames may carry the service's own gestures (each frame that
         does has hasGestures set); otherwise the controller recognises gestures

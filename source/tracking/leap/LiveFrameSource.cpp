@@ -54,6 +54,18 @@ public:
         ioc.stop();
     }
 
+    void wake()
+    {
+        // Queued, never run inline: the caller may hold the controller's lock.
+        ioc.get_executor().post(
+            [this]
+            {
+                if (target != nullptr)
+                    target->sourceWoken();
+            },
+            std::allocator<void>());
+    }
+
     Options options;
     LiveAddress address;
     bool addressValid = false;
@@ -98,20 +110,22 @@ public:
 
     // ---- the controller's thread --------------------------------------------------
 
-    void run(FrameSink& target)
+    void run(FrameSink& sink)
     {
         if (!addressValid)
             return;
         ioc.restart();
         if (stopRequested)
             return;
-        session.setSink(&target);
+        target = &sink;
+        session.setSink(&sink);
         connect();
         ioc.run();
         closeStream();
         openSince = 0;
         session.setConnected(false);
         session.setSink(nullptr);
+        target = nullptr;
     }
 
 private:
@@ -309,6 +323,7 @@ private:
     // Declared before everything that uses it, so destroyed last.
     net::io_context ioc{1};
     net::steady_timer retryTimer{ioc};
+    FrameSink* target = nullptr; // the run() thread only
     std::shared_ptr<Stream> ws;
     beast::flat_buffer buffer;
     bool discarding = false;
@@ -349,6 +364,11 @@ void LiveFrameSource::run(FrameSink& sink)
 void LiveFrameSource::stop()
 {
     impl->stop();
+}
+
+void LiveFrameSource::wake()
+{
+    impl->wake();
 }
 
 std::int64_t LiveFrameSource::getConnectionCount() const noexcept

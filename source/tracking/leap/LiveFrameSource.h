@@ -66,6 +66,7 @@ public:
 
     void run(FrameSink& sink) override;
     void stop() override;
+    void wake() override;
     bool providesGestures() const override { return true; }
     bool acceptsConfiguration() const override { return false; }
 

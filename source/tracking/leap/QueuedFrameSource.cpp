@@ -50,9 +50,20 @@ void QueuedFrameSource::run(FrameSink& sink)
     std::unique_lock<std::mutex> l(mutex);
     for (;;)
     {
-        changed.wait(l, [this] { return stopRequested || !queue.empty(); });
+        changed.wait(l, [this] { return stopRequested || wakeRequested || !queue.empty(); });
         if (stopRequested)
             break;
+        if (wakeRequested)
+        {
+            wakeRequested = false;
+            busy = true;
+            l.unlock();
+            sink.sourceWoken();
+            l.lock();
+            busy = false;
+            changed.notify_all();
+            continue;
+        }
         Item item = std::move(queue.front());
         queue.pop_front();
         busy = true;
@@ -74,6 +85,15 @@ void QueuedFrameSource::run(FrameSink& sink)
         changed.notify_all();
     }
     busy = false;
+    changed.notify_all();
+}
+
+void QueuedFrameSource::wake()
+{
+    {
+        std::lock_guard<std::mutex> l(mutex);
+        wakeRequested = true;
+    }
     changed.notify_all();
 }
 

@@ -31,6 +31,7 @@ public:
 
     void run(FrameSink& sink) override;
     void stop() override;
+    void wake() override;
     bool providesGestures() const override { return gestures; }
 
 private:
@@ -55,6 +56,7 @@ private:
     std::deque<Item> queue;
     bool busy = false;
     bool stopRequested = false;
+    bool wakeRequested = false;
 };
 
 } // namespace Leap

@@ -18,11 +18,21 @@ bool RecordedFrameSource::providesGestures() const
     return recording != nullptr && recording->hasGestures() && !options.ignoreRecordedGestures;
 }
 
-bool RecordedFrameSource::waitUntil(std::chrono::steady_clock::time_point deadline)
+bool RecordedFrameSource::waitUntil(std::chrono::steady_clock::time_point deadline, FrameSink& sink)
 {
     std::unique_lock<std::mutex> l(mutex);
-    wakeUp.wait_until(l, deadline, [this] { return stopRequested; });
-    return !stopRequested;
+    for (;;)
+    {
+        wakeUp.wait_until(l, deadline, [this] { return stopRequested || wakeRequested; });
+        if (stopRequested)
+            return false;
+        if (!wakeRequested)
+            return true;
+        wakeRequested = false;
+        l.unlock();
+        sink.sourceWoken();
+        l.lock();
+    }
 }
 
 void RecordedFrameSource::run(FrameSink& sink)
@@ -49,7 +59,7 @@ void RecordedFrameSource::run(FrameSink& sink)
             // Timestamps that run backwards are delivered at once.
             const auto offset = std::clamp<std::int64_t>(
                 elapsed(firstTimestamp, recording->frameTimestamp(i)), 0, latest);
-            if (!waitUntil(start + std::chrono::microseconds(offset)))
+            if (!waitUntil(start + std::chrono::microseconds(offset), sink))
                 break;
         }
         else
@@ -63,6 +73,15 @@ void RecordedFrameSource::run(FrameSink& sink)
         sink.frameArrived(std::move(frame));
     }
     sink.sourceDisconnected();
+}
+
+void RecordedFrameSource::wake()
+{
+    {
+        std::lock_guard<std::mutex> l(mutex);
+        wakeRequested = true;
+    }
+    wakeUp.notify_all();
 }
 
 void RecordedFrameSource::stop()

@@ -33,12 +33,13 @@ public:
 
     void run(FrameSink& sink) override;
     void stop() override;
+    void wake() override;
     bool providesGestures() const override;
 
 private:
-    /** Waits until the wall clock reaches the deadline or stop() is called;
-        false when stopped. */
-    bool waitUntil(std::chrono::steady_clock::time_point deadline);
+    /** Waits until the wall clock reaches the deadline or stop() is called,
+        answering wake() meanwhile; false when stopped. */
+    bool waitUntil(std::chrono::steady_clock::time_point deadline, FrameSink& sink);
 
     std::shared_ptr<const Recording> recording;
     Options options;
@@ -46,6 +47,7 @@ private:
     std::mutex mutex;
     std::condition_variable wakeUp;
     bool stopRequested = false;
+    bool wakeRequested = false;
 };
 
 } // namespace Leap
