@@ -165,11 +165,18 @@ TEST_F(DesktopJourneyTest, TheWholeEditorShowsOnSmallAndLargeScreens)
             10000))
             << framed.toString();
 
-        const auto shown = captureClient(window);
+        // The whole editor, its bottom right corner included, once it has painted.
+        juce::Image shown;
+        EXPECT_TRUE(test::waitUntil(
+            [&]
+            {
+                shown = captureClient(window);
+                return showsEditorsCorner(shown);
+            },
+            10000));
         test::saveScreenshot(
             "desktop-main-window-" + juce::String(size.x) + "x" + juce::String(size.y), bounds);
         EXPECT_FALSE(showsScrollBar(shown));
-        EXPECT_TRUE(showsEditorsCorner(shown));
 
         // Larger than the editor: allowed, and the editor grows with the window.
         if (size.x > 1280)

@@ -78,13 +78,9 @@ bool FramePosition::keepFrameOnScreen(juce::Component& window)
 
     auto client = window.getBounds();
     // The window's idea of where it is can lag behind the window manager's move as
-    // it framed the window; a move made on that idea would put it elsewhere. The
-    // idea follows the window system's (which moves nothing).
-    if (const auto real = windowSystemPosition(*peer); real && *real != client.getPosition())
-    {
+    // it framed the window; a move made on that idea would put it elsewhere.
+    if (const auto real = windowSystemPosition(*peer))
         client.setPosition(*real);
-        window.setTopLeftPosition(*real);
-    }
     const auto* display =
         juce::Desktop::getInstance().getDisplays().getDisplayForRect(size->addedTo(client));
     if (display == nullptr)
@@ -97,7 +93,7 @@ bool FramePosition::keepFrameOnScreen(juce::Component& window)
     if (width > 0 && height > 0 && (width != client.getWidth() || height != client.getHeight()))
     {
         client.setSize(width, height);
-        window.setSize(width, height);
+        window.setBounds(client);
     }
     const auto frame = size->addedTo(client);
     if (!room.contains(frame))
