@@ -1,12 +1,12 @@
 #include "editors/GestureMappingComponent.h"
 #include "editors/GestureRowText.h"
 
+#include "actions/platform/NativeKeyReader.h"
 #include "document/KorvanaDocument.h"
 #include "editors/ActionSelectionComponent.h"
 #include "editors/EditorArtwork.h"
 #include "editors/GestureMappingComponentMessage.h"
 #include "editors/GestureMappingLayout.h"
-#include "editors/NativeKeyReader.h"
 #include "editors/PopupDialogWindow.h"
 
 namespace korvana
