@@ -3,7 +3,7 @@
 //     korvana-render-icons OUTPUT_FOLDER SIZE...
 // writes OUTPUT_FOLDER/SIZExSIZE/apps/korvana.png for each size.
 
-#include "app/KorvanaIcon.h"
+#include "editors/KorvanaIcon.h"
 
 #include <iostream>
 

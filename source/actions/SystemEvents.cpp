@@ -1,11 +1,12 @@
 #include "actions/SystemEvents.h"
 
+#include "actions/ActionBehaviour.h"
 #include "actions/SystemEventsMessage.h"
+#include "actions/VolumeRepeat.h"
 #include "document/KorvanaDocument.h"
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 namespace korvana
 {
@@ -13,10 +14,8 @@ namespace korvana
 namespace
 {
 constexpr int keyboardBits = ModifierFlag::keyboardMask;
-constexpr int minimumVolumeInterval = 40;
 constexpr juce::int64 pictureRequestGap = 300;
 constexpr int maxPictures = 6;
-constexpr int pictureFadeMs = 1000;
 constexpr int pictureTimerMs = 1200;
 constexpr int notificationTimerMs = 1000;
 
@@ -27,83 +26,6 @@ constexpr float maxWholePixels = 1.0e6f;
 int actionNumber(const GestureConfig& config) noexcept
 {
     return static_cast<int>(config.action);
-}
-
-/** How the executor treats each kind of action. */
-enum class Behaviour
-{
-    nothing, // none, the legacy kinds, unknown numbers; switchMode and sleepWake
-             // are handled before the table
-    heldKey, // key, caps lock, media and system keys, held in activeConfigs
-    click,   // a mouse button
-    doubleClick,
-    move,   // pending pointer motion
-    scroll, // pending scroll motion
-    reposition,
-    volume,        // volume keys that repeat while held
-    modifiersOnly, // modifier keys only
-    oneShot        // launching a file and the system operations
-};
-
-Behaviour behaviourOf(ActionKind kind) noexcept
-{
-    switch (kind)
-    {
-    case ActionKind::keyPress:
-    case ActionKind::capsLock:
-    case ActionKind::mediaPlay:
-    case ActionKind::mediaStop:
-    case ActionKind::mediaRewind:
-    case ActionKind::mediaFastForward:
-    case ActionKind::volumeMute:
-    case ActionKind::systemKey:
-        return Behaviour::heldKey;
-    case ActionKind::leftClick:
-    case ActionKind::centerClick:
-    case ActionKind::rightClick:
-        return Behaviour::click;
-    case ActionKind::doubleClick:
-        return Behaviour::doubleClick;
-    case ActionKind::mouseMoveUp:
-    case ActionKind::mouseMoveDown:
-    case ActionKind::mouseMoveLeft:
-    case ActionKind::mouseMoveRight:
-        return Behaviour::move;
-    case ActionKind::scrollUp:
-    case ActionKind::scrollDown:
-    case ActionKind::scrollLeft:
-    case ActionKind::scrollRight:
-        return Behaviour::scroll;
-    case ActionKind::reposition:
-        return Behaviour::reposition;
-    case ActionKind::volumeQuieter:
-    case ActionKind::volumeLouder:
-        return Behaviour::volume;
-    case ActionKind::modifiersOnly:
-        return Behaviour::modifiersOnly;
-    case ActionKind::launchFile:
-    case ActionKind::systemLock:
-    case ActionKind::systemSleep:
-    case ActionKind::systemLogout:
-    case ActionKind::systemRestart:
-    case ActionKind::systemHalt:
-        return Behaviour::oneShot;
-    case ActionKind::none:
-    case ActionKind::legacyShift:
-    case ActionKind::legacyControl:
-    case ActionKind::legacyOption:
-    case ActionKind::legacyCommand:
-    case ActionKind::switchMode:
-    case ActionKind::sleepWake:
-        return Behaviour::nothing;
-    }
-    return Behaviour::nothing; // a number outside the list, read from a file
-}
-
-/** The media index of a media or volume action: 0 play ... 6 volume up. */
-int mediaIndexOf(ActionKind kind) noexcept
-{
-    return static_cast<int>(kind) - static_cast<int>(ActionKind::mediaPlay);
 }
 
 /** The magnitude a motion binding adds: the sign is ignored, and a value that is not
@@ -143,16 +65,6 @@ bool isAnnouncedCategory(int category) noexcept
         return false;
     }
 }
-
-/** The button of a click action: 0 left, 1 right, 2 middle. */
-int buttonFor(ActionKind kind) noexcept
-{
-    if (kind == ActionKind::leftClick)
-        return 0;
-    if (kind == ActionKind::rightClick)
-        return 1;
-    return 2;
-}
 } // namespace
 
 SystemEvents::SystemEvents(KorvanaDocument& doc, Services services)
@@ -160,7 +72,6 @@ SystemEvents::SystemEvents(KorvanaDocument& doc, Services services)
     , host(services.host)
     , hands(services.hands)
     , notifications(std::move(services.notifications))
-    , pictureFactory(std::move(services.pictures))
     , clock(std::move(services.clock))
     , oneShotArmed{{static_cast<int>(ActionKind::launchFile), true},
                    {static_cast<int>(ActionKind::systemLock), true},
@@ -168,6 +79,8 @@ SystemEvents::SystemEvents(KorvanaDocument& doc, Services services)
                    {static_cast<int>(ActionKind::systemLogout), true},
                    {static_cast<int>(ActionKind::systemRestart), true},
                    {static_cast<int>(ActionKind::systemHalt), true}}
+    , heldInputs(input.get())
+    , pictures(std::move(services.pictures))
 {
     if (services.preferences != nullptr)
         showNotificationHud = services.preferences->getBoolValue("showNotificationHud", true);
@@ -193,10 +106,7 @@ SystemEvents::~SystemEvents()
 
     {
         const juce::ScopedLock sl(lock);
-        auto& animator = juce::Desktop::getInstance().getAnimator();
-        for (auto& picture : pictures)
-            animator.cancelAnimation(picture.get(), false);
-        pictures.clear();
+        pictures.closeAll();
 
         if (notifications != nullptr)
             notifications->closeAllNotifications();
@@ -238,13 +148,13 @@ void SystemEvents::releaseHeldInput()
 bool SystemEvents::isHoldingInput() const
 {
     const juce::ScopedLock sl(executionLock);
-    return !held.empty();
+    return !heldInputs.isEmpty();
 }
 
 void SystemEvents::watchHeldInput()
 {
     if (watchdog != nullptr)
-        watchdog->setHolding(!held.empty());
+        watchdog->setHolding(!heldInputs.isEmpty());
 }
 
 //==============================================================================
@@ -429,18 +339,17 @@ void SystemEvents::activate(const GestureConfig& config, GestureCode code, float
 
     switch (behaviourOf(kind))
     {
-    case Behaviour::heldKey:
-        if (insertIfNew(config))
-            pressBinding(config, all);
+    case ActionBehaviour::heldKey:
+        heldInputs.pressBinding(config, all);
         break;
-    case Behaviour::click:
-        clickButton(buttonFor(kind), all, gestureCategory(code));
+    case ActionBehaviour::click:
+        heldInputs.pressButton(buttonFor(kind), all, isHoldCategory(gestureCategory(code)));
         break;
-    case Behaviour::doubleClick:
+    case ActionBehaviour::doubleClick:
         if (input != nullptr)
             input->doubleClick(all);
         break;
-    case Behaviour::move:
+    case ActionBehaviour::move:
         if (kind == ActionKind::mouseMoveUp)
             pendingMoveY -= amount;
         else if (kind == ActionKind::mouseMoveDown)
@@ -450,7 +359,7 @@ void SystemEvents::activate(const GestureConfig& config, GestureCode code, float
         else
             pendingMoveX += amount;
         break;
-    case Behaviour::scroll:
+    case ActionBehaviour::scroll:
         scrollModifiers |= mods;
         if (kind == ActionKind::scrollUp)
             pendingScrollVertical -= amount;
@@ -461,24 +370,23 @@ void SystemEvents::activate(const GestureConfig& config, GestureCode code, float
         else
             pendingScrollHorizontal += amount;
         break;
-    case Behaviour::reposition:
+    case ActionBehaviour::reposition:
         if (hands != nullptr)
             hands->setRepositioning(gestureHand(code), true);
         break;
-    case Behaviour::volume:
+    case ActionBehaviour::volume:
         repeatVolumeKey(mediaIndexOf(kind), code);
         break;
-    case Behaviour::modifiersOnly:
+    case ActionBehaviour::modifiersOnly:
         if (mods == 0)
             break; // a modifiers-only binding without a keyboard bit does nothing at all
         heldModifiers |= mods;
-        if (insertIfNew(config))
-            pressBinding(config, all);
+        heldInputs.pressBinding(config, all);
         break;
-    case Behaviour::oneShot:
+    case ActionBehaviour::oneShot:
         fireOneShot(config);
         break;
-    case Behaviour::nothing:
+    case ActionBehaviour::nothing:
         break;
     }
 }
@@ -490,46 +398,34 @@ void SystemEvents::release(const GestureConfig& config, GestureCode code)
 
     switch (behaviourOf(kind))
     {
-    case Behaviour::heldKey:
-        removeActive(config);
-        releaseBinding(config);
+    case ActionBehaviour::heldKey:
+        heldInputs.releaseBinding(config);
         break;
-    case Behaviour::click:
-        releaseButton(buttonFor(kind), mods | heldModifiers);
+    case ActionBehaviour::click:
+        heldInputs.releaseButton(buttonFor(kind), mods | heldModifiers);
         break;
-    case Behaviour::scroll:
+    case ActionBehaviour::scroll:
         scrollModifiers &= ~mods;
         break;
-    case Behaviour::reposition:
+    case ActionBehaviour::reposition:
         if (hands != nullptr)
             hands->setRepositioning(gestureHand(code), false);
         break;
-    case Behaviour::volume:
-    {
-        const int index = mediaIndexOf(kind);
-        held.erase(std::remove_if(held.begin(), held.end(),
-                                  [index](const HeldInput& h) {
-                                      return h.kind == HeldInput::Kind::volume &&
-                                             h.mediaIndex == index;
-                                  }),
-                   held.end());
-        if (input != nullptr)
-            input->mediaKeyUp(index);
+    case ActionBehaviour::volume:
+        heldInputs.releaseVolumeKey(mediaIndexOf(kind));
         break;
-    }
-    case Behaviour::modifiersOnly:
+    case ActionBehaviour::modifiersOnly:
         if (mods == 0)
             break;
         heldModifiers &= ~mods;
-        removeActive(config);
-        releaseBinding(config);
+        heldInputs.releaseBinding(config);
         break;
-    case Behaviour::oneShot:
+    case ActionBehaviour::oneShot:
         oneShotArmed[actionNumber(config)] = true;
         break;
-    case Behaviour::doubleClick:
-    case Behaviour::move:
-    case Behaviour::nothing:
+    case ActionBehaviour::doubleClick:
+    case ActionBehaviour::move:
+    case ActionBehaviour::nothing:
         break;
     }
 }
@@ -539,194 +435,24 @@ void SystemEvents::releaseOutdatedBindings(const GestureConfig& current, Gesture
     // A binding that was edited while its gesture was held would otherwise keep its
     // key down for good: its release now belongs to the new binding. The gesture's
     // end releases what the gesture pressed.
-    std::vector<GestureConfig> outdated;
-    for (const auto& h : held)
-        if (h.kind == HeldInput::Kind::binding && h.config.gestureCode == code &&
-            h.config != current)
-            outdated.push_back(h.config);
-
-    for (const auto& config : outdated)
+    for (const auto& config : heldInputs.outdatedBindings(current, code))
     {
         if (config.action == ActionKind::modifiersOnly)
             heldModifiers &= ~(config.modifierFlags.getRawFlags() & keyboardBits);
-        removeActive(config);
-        releaseBinding(config);
+        heldInputs.releaseBinding(config);
     }
 }
 
 //==============================================================================
-bool SystemEvents::insertIfNew(const GestureConfig& config)
-{
-    if (!activeConfigs.insert(config).second)
-        return false;
-
-    HeldInput h;
-    h.kind = HeldInput::Kind::binding;
-    h.config = config;
-    held.push_back(h);
-    return true;
-}
-
-void SystemEvents::removeActive(const GestureConfig& config)
-{
-    activeConfigs.erase(config);
-    held.erase(std::remove_if(held.begin(), held.end(),
-                              [&config](const HeldInput& h)
-                              { return h.kind == HeldInput::Kind::binding && h.config == config; }),
-               held.end());
-}
-
-void SystemEvents::pressBinding(const GestureConfig& config, int all)
-{
-    if (input == nullptr)
-        return;
-
-    const auto kind = config.action;
-    if (kind == ActionKind::keyPress)
-        input->keyDown(static_cast<int>(config.nativeCode), all);
-    else if (kind == ActionKind::capsLock)
-        input->capsLockDown(all);
-    else if (kind == ActionKind::modifiersOnly)
-        input->modifiersDown(config.modifierFlags.getRawFlags() & keyboardBits);
-    else if (kind == ActionKind::systemKey)
-        input->systemKeyDown(config.keyCode);
-    else
-        input->mediaKeyDown(mediaIndexOf(kind));
-}
-
-void SystemEvents::releaseBinding(const GestureConfig& config)
-{
-    if (input == nullptr)
-        return;
-
-    const auto kind = config.action;
-    if (kind == ActionKind::keyPress)
-        input->keyUp(static_cast<int>(config.nativeCode));
-    else if (kind == ActionKind::capsLock)
-        input->capsLockUp();
-    else if (kind == ActionKind::modifiersOnly)
-        input->modifiersUp(config.modifierFlags.getRawFlags() & keyboardBits);
-    else if (kind == ActionKind::systemKey)
-        input->systemKeyUp(config.keyCode);
-    else
-        input->mediaKeyUp(mediaIndexOf(kind));
-}
-
-void SystemEvents::clickButton(int button, int all, int category)
-{
-    if (input != nullptr)
-        input->pressButton(button, all, isHoldCategory(category));
-
-    const bool known =
-        std::any_of(held.begin(), held.end(),
-                    [button](const HeldInput& h)
-                    { return h.kind == HeldInput::Kind::button && h.button == button; });
-    if (!known)
-    {
-        HeldInput h;
-        h.kind = HeldInput::Kind::button;
-        h.button = button;
-        h.modifiers = all;
-        held.push_back(h);
-    }
-}
-
-void SystemEvents::releaseButton(int button, int all)
-{
-    // Modifier keys are real keys here, counted per holder: a click lets go of the
-    // modifiers it pressed, even when the held modifiers changed in between, or a
-    // modifier would stay down for good.
-    int modifiers = all;
-    const auto found =
-        std::find_if(held.begin(), held.end(),
-                     [button](const HeldInput& h)
-                     { return h.kind == HeldInput::Kind::button && h.button == button; });
-    if (found != held.end())
-    {
-        modifiers = found->modifiers;
-        held.erase(found);
-    }
-
-    if (input != nullptr)
-        input->releaseButton(button, modifiers);
-}
-
 void SystemEvents::repeatVolumeKey(int mediaIndex, GestureCode code)
 {
-    const int wait = std::max(volumeRepeatInterval(code), minimumVolumeInterval);
+    const int wait = std::max(volumeRepeatInterval(code, currentDocument()), minimumVolumeInterval);
     const auto time = now();
     if (time - lastVolumeRepeatTime <= wait)
         return;
 
-    if (input != nullptr)
-        input->mediaKeyDown(mediaIndex);
+    heldInputs.pressVolumeKey(mediaIndex);
     lastVolumeRepeatTime = time;
-
-    const bool known =
-        std::any_of(held.begin(), held.end(),
-                    [mediaIndex](const HeldInput& h)
-                    { return h.kind == HeldInput::Kind::volume && h.mediaIndex == mediaIndex; });
-    if (!known)
-    {
-        HeldInput h;
-        h.kind = HeldInput::Kind::volume;
-        h.mediaIndex = mediaIndex;
-        held.push_back(h);
-    }
-}
-
-int SystemEvents::volumeRepeatInterval(GestureCode code) const
-{
-    const int category = gestureCategory(code);
-    if (category != GestureCategory::move && category != GestureCategory::incline)
-        return minimumVolumeInterval;
-
-    auto* doc = currentDocument();
-    const DocumentConfig settings = doc != nullptr ? doc->getDocumentConfig() : DocumentConfig();
-    const int hand = gestureHand(code);
-    const int direction = gestureDirection(code);
-    const bool left = hand == GestureHand::left;
-    const bool right = hand == GestureHand::right;
-    int speed = 50;
-
-    if (category == GestureCategory::move && (left || right))
-    {
-        if (direction == GestureDirection::moveUp || direction == GestureDirection::moveDown)
-            speed = left ? settings.getLeftYaxisSpeed() : settings.getRightYaxisSpeed();
-        else if (direction == GestureDirection::moveLeft ||
-                 direction == GestureDirection::moveRight)
-            speed = left ? settings.getLeftXaxisSpeed() : settings.getRightXaxisSpeed();
-        else if (direction == GestureDirection::moveForward ||
-                 direction == GestureDirection::moveBackward)
-            speed = left ? settings.getLeftZaxisSpeed() : settings.getRightZaxisSpeed();
-    }
-    else if (category == GestureCategory::incline && (left || right))
-    {
-        const int mode = gestureMode(code);
-        const bool roll = direction == GestureDirection::inclineOutward ||
-                          direction == GestureDirection::inclineInward;
-        const bool pitch = direction == GestureDirection::inclineUpward ||
-                           direction == GestureDirection::inclineDownward;
-
-        if (mode == GestureMode::TriggerMode && roll)
-            speed = left ? settings.getLeftTriggerInclineRollSpeed()
-                         : settings.getRightTriggerInclineRollSpeed();
-        else if (mode == GestureMode::TriggerMode && pitch)
-            speed = left ? settings.getLeftTriggerInclinePitchSpeed()
-                         : settings.getRightTriggerInclinePitchSpeed();
-        else if (mode == GestureMode::SteeringMode && roll)
-            speed = left ? settings.getLeftSteeringInclineRollSpeed()
-                         : settings.getRightSteeringInclineRollSpeed();
-        else if (mode == GestureMode::SteeringMode && pitch)
-            speed = left ? settings.getLeftSteeringInclinePitchSpeed()
-                         : settings.getRightSteeringInclinePitchSpeed();
-    }
-
-    // Speeds come from files and are not clamped: compute wide, then bound.
-    const juce::int64 interval =
-        (100 - static_cast<juce::int64>(speed)) * 3 + minimumVolumeInterval;
-    return static_cast<int>(juce::jlimit<juce::int64>(std::numeric_limits<int>::min(),
-                                                      std::numeric_limits<int>::max(), interval));
 }
 
 void SystemEvents::fireOneShot(const GestureConfig& config)
@@ -749,27 +475,7 @@ void SystemEvents::fireOneShot(const GestureConfig& config)
 
 void SystemEvents::releaseEverything()
 {
-    if (input != nullptr)
-    {
-        for (auto it = held.rbegin(); it != held.rend(); ++it)
-        {
-            switch (it->kind)
-            {
-            case HeldInput::Kind::binding:
-                releaseBinding(it->config);
-                break;
-            case HeldInput::Kind::button:
-                input->releaseButton(it->button, it->modifiers);
-                break;
-            case HeldInput::Kind::volume:
-                input->mediaKeyUp(it->mediaIndex);
-                break;
-            }
-        }
-    }
-
-    held.clear();
-    activeConfigs.clear();
+    heldInputs.releaseAll();
     heldModifiers = 0;
     scrollModifiers = 0;
 }
@@ -898,12 +604,12 @@ void SystemEvents::hideModeNotifications()
 int SystemEvents::getNumPictures() const
 {
     const juce::ScopedLock sl(lock);
-    return static_cast<int>(pictures.size());
+    return pictures.size();
 }
 
 void SystemEvents::showPicture(int picture)
 {
-    if (pictureFactory == nullptr)
+    if (!pictures.canShow())
         return;
 
     stopTimer();
@@ -913,33 +619,14 @@ void SystemEvents::showPicture(int picture)
         displays.isEmpty() ? juce::Rectangle<int>() : displays.getReference(0).totalArea;
 
     const juce::ScopedLock sl(lock);
-    auto window = pictureFactory->createPicture(picture);
-    if (window == nullptr)
-        return;
-
-    auto* component = window.get();
-    pictures.push_back(std::move(window));
-    component->addToDesktop(0);
-
-    const int freeWidth = area.getWidth() - component->getWidth();
-    const int freeHeight = area.getHeight() - component->getHeight();
-    const int x = freeWidth > 0 ? random.nextInt(freeWidth) : 0;
-    const int y = freeHeight > 0 ? random.nextInt(freeHeight) : 0;
-    component->setTopLeftPosition(x, y);
-    component->setVisible(true);
-
-    juce::Desktop::getInstance().getAnimator().animateComponent(
-        component, component->getBounds(), 0.0f, pictureFadeMs, false, 1.0, 1.0);
-    startTimer(pictureTimerMs);
+    if (pictures.show(picture, area, random))
+        startTimer(pictureTimerMs);
 }
 
 void SystemEvents::removeFinishedPictures()
 {
     const juce::ScopedLock sl(lock);
-    pictures.erase(std::remove_if(pictures.begin(), pictures.end(),
-                                  [](const std::unique_ptr<juce::Component>& picture)
-                                  { return picture->getAlpha() <= 0.0f; }),
-                   pictures.end());
+    pictures.removeFinished();
 }
 
 } // namespace korvana

@@ -2,8 +2,10 @@
 
 #include "actions/HandModeControl.h"
 #include "actions/HeldInputWatchdog.h"
+#include "actions/HeldInputs.h"
 #include "actions/NotificationDisplay.h"
 #include "actions/PictureFactory.h"
+#include "actions/PictureWindows.h"
 #include "actions/SystemEventsHost.h"
 #include "actions/platform/NativeInput.h"
 #include "document/DocumentListener.h"
@@ -18,7 +20,6 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <set>
 #include <vector>
 
 namespace korvana
@@ -128,23 +129,6 @@ public:
     void setRandomSeed(juce::int64 seed);
 
 private:
-    /** One thing the executor holds down, in the order it was pressed. */
-    struct HeldInput
-    {
-        enum class Kind
-        {
-            binding, // a binding in activeConfigs
-            button,  // a mouse button pressed for a click binding
-            volume   // a volume key whose key-down repeats until its release
-        };
-
-        Kind kind = Kind::binding;
-        GestureConfig config;
-        int button = 0;
-        int modifiers = 0; // the modifiers a button was pressed with
-        int mediaIndex = 0;
-    };
-
     KorvanaDocument* currentDocument() const noexcept { return document.load(); }
     juce::int64 now() const;
 
@@ -157,14 +141,7 @@ private:
     void requestNotification(const GestureConfig& config, GestureCode code, bool active,
                              bool handled);
 
-    bool insertIfNew(const GestureConfig& config);
-    void removeActive(const GestureConfig& config);
-    void pressBinding(const GestureConfig& config, int all);
-    void releaseBinding(const GestureConfig& config);
-    void clickButton(int button, int all, int category);
-    void releaseButton(int button, int all);
     void repeatVolumeKey(int mediaIndex, GestureCode code);
-    int volumeRepeatInterval(GestureCode code) const;
     void fireOneShot(const GestureConfig& config);
     void releaseEverything();
     void watchHeldInput();
@@ -179,7 +156,6 @@ private:
     SystemEventsHost* host;
     HandModeControl* hands;
     std::unique_ptr<NotificationDisplay> notifications;
-    std::unique_ptr<PictureFactory> pictureFactory;
     std::function<juce::int64()> clock;
 
     // The gesture thread's state below, taken by the gesture thread for each call
@@ -187,8 +163,7 @@ private:
     mutable juce::CriticalSection executionLock;
     std::map<int, bool> oneShotArmed;
     bool sleepWakeArmed = true;
-    std::set<GestureConfig> activeConfigs;
-    std::vector<HeldInput> held;
+    HeldInputs heldInputs;
     float pendingMoveX = 0.0f, pendingMoveY = 0.0f;
     float pendingScrollVertical = 0.0f, pendingScrollHorizontal = 0.0f;
     int heldModifiers = 0;   // keyboard bits held by active modifiersOnly bindings
@@ -210,7 +185,7 @@ private:
     // both threads draw from.
     mutable juce::CriticalSection lock;
     juce::Random random;
-    std::vector<std::unique_ptr<juce::Component>> pictures;
+    PictureWindows pictures;
 
     // Window requests are merged: per slot the latest code waits for one message
     // that is on its way, so a flood of events cannot flood the message thread.

@@ -1,6 +1,6 @@
 #include "app/DesktopNotifications.h"
 
-#include "app/KorvanaIcon.h"
+#include "editors/KorvanaIcon.h"
 
 #include <systemd/sd-bus.h>
 

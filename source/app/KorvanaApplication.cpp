@@ -6,41 +6,37 @@
 #include "actions/platform/InputGate.h"
 #include "actions/platform/NativeInput.h"
 #include "actions/platform/X11HeldModifiers.h"
+#include "app/ApplicationCommands.h"
+#include "app/ApplicationDialogs.h"
 #include "app/ApplicationMessage.h"
 #include "app/ApplicationPreferences.h"
+#include "app/ApplicationTrayHost.h"
 #include "app/CommandCatalogue.h"
 #include "app/CommandLine.h"
-#include "app/DemoSession.h"
 #include "app/DesktopInput.h"
 #include "app/DesktopNotifications.h"
 #include "app/DesktopScale.h"
 #include "app/DialogWindowPolicy.h"
 #include "app/EverydayUse.h"
 #include "app/ForegroundFollower.h"
-#include "app/HelpBrowserComponent.h"
-#include "app/HelpLinks.h"
 #include "app/HintPresenter.h"
 #include "app/MainWindow.h"
 #include "app/NewFromTemplate.h"
 #include "app/ProfileFollower.h"
 #include "app/ResourceLocations.h"
 #include "app/SysTray.h"
-#include "app/SysTrayHost.h"
 #include "app/TerminationWatcher.h"
+#include "app/TrackingService.h"
 #include "app/TrackingStatusText.h"
 #include "app/WindowIdentity.h"
 #include "document/KorvanaDocument.h"
-#include "editors/AboutComponent.h"
-#include "editors/DocumentSettingsComponent.h"
 #include "editors/GestureMappingComponent.h"
 #include "editors/KorvanaDialog.h"
 #include "editors/KorvanaLookAndFeel.h"
 #include "editors/MoveLikePictureFactory.h"
-#include "editors/PreferencesComponent.h"
 #include "feedback/AudioNotificationPlayer.h"
 #include "feedback/NotificationWindows.h"
 #include "tracking/LeapHandler.h"
-#include "tracking/leap/LiveFrameSource.h"
 
 #include <iostream>
 
@@ -51,49 +47,15 @@ namespace
 {
 juce::ApplicationCommandManager* runningCommandManager = nullptr;
 
-constexpr int dialogButtons =
-    juce::DocumentWindow::minimiseButton | juce::DocumentWindow::closeButton;
-
 juce::String withProduct(const char* text)
 {
     return juce::translate(text).replace("{product}", "Korvana");
 }
 } // namespace
 
-/** What the tray icon asks of the application, and where the hint bubbles learn
-    that the icon moved. */
-class KorvanaApplication::TrayHost : public SysTrayHost, public juce::ChangeListener
-{
-public:
-    explicit TrayHost(KorvanaApplication& applicationToUse)
-        : application(applicationToUse)
-    {
-    }
-
-    void showMainWindow() override { application.showMainWindow(); }
-    void toggleMainWindow() override { application.toggleMainWindow(); }
-    bool isMainWindowVisible() override { return application.isMainWindowVisible(); }
-    void toggleActionsDisabled() override { application.toggleActionsDisabled(); }
-    bool areActionsDisabled() override
-    {
-        return application.systemEvents != nullptr &&
-               application.systemEvents->areActionsDisabled();
-    }
-    void quit() override { application.systemRequestedQuit(); }
-
-    void changeListenerCallback(juce::ChangeBroadcaster*) override
-    {
-        application.controllerDisconnected.iconMoved();
-        application.clickForOptions.iconMoved();
-    }
-
-private:
-    KorvanaApplication& application;
-};
-
 KorvanaApplication::KorvanaApplication(std::unique_ptr<InstanceLock> lock)
     : hotKeys(std::make_unique<HotKeyRegistry>(*this))
-    , trayHost(std::make_unique<TrayHost>(*this))
+    , trayHost(std::make_unique<ApplicationTrayHost>(*this))
     , sysTray(std::make_unique<SysTray>(*trayHost))
 {
     sysTray->addChangeListener(trayHost.get());
@@ -208,9 +170,11 @@ void KorvanaApplication::initialise(const juce::String&)
     createDialogs();
     dialogPolicy = std::make_unique<DialogWindowPolicy>([this] { return mainWindow.get(); });
     foregroundFollower = std::make_unique<ForegroundFollower>();
-    for (auto* dialog : {aboutDialog.get(), preferencesDialog.get(), documentSettingsDialog.get(),
-                         helpDialog.get(), releaseNotesDialog.get(),
-                         &everyday->getTemplates().getDialog(), &everyday->getProfilesDialog()})
+    const auto ownDialogs = dialogs->getDialogs();
+    std::vector<KorvanaDialog*> allDialogs(ownDialogs.begin(), ownDialogs.end());
+    allDialogs.push_back(&everyday->getTemplates().getDialog());
+    allDialogs.push_back(&everyday->getProfilesDialog());
+    for (auto* dialog : allDialogs)
     {
         dialog->onNativeWindowCreated = [this](KorvanaDialog& window)
         { WindowIdentity::apply(window, mainWindow.get()); };
@@ -255,14 +219,8 @@ void KorvanaApplication::initialise(const juce::String&)
     openFromCommandLine(getCommandLineParameterArray(), false);
 
     // `korvana --action NAME`: what a hotkey does, from the desktop's own shortcuts.
-    instanceChannel.setActionReceiver(
-        [this](const juce::String& name)
-        {
-            if (const auto id = getHotKeyIdForActionName(name); id != 0)
-                hotKeyPressed(id);
-            else if (name == "demo" && everyday != nullptr)
-                everyday->startDemo();
-        });
+    instanceChannel.setActionReceiver([this](const juce::String& name)
+                                      { applicationCommands.performAction(name); });
     if (instanceLock == nullptr)
         instanceLock = std::make_unique<InstanceLock>(InstanceChannel::getDefaultSocketPath());
     if (const auto problem = instanceLock->getProblem(); problem.isNotEmpty())
@@ -279,8 +237,7 @@ void KorvanaApplication::initialise(const juce::String&)
         {
             // No question can be asked now: what the user was doing stays unsaved,
             // but nothing stays pressed.
-            if (preferences != nullptr)
-                preferences->save(commandManager.get());
+            savePreferences();
             stopGestureProcessing();
             quit();
         });
@@ -320,24 +277,7 @@ void KorvanaApplication::createDesktopInput()
 
 void KorvanaApplication::connectToTrackingService()
 {
-    auto address = preferences->getSettings().getValue("trackingServiceAddress",
-                                                       Leap::LiveAddress::defaultAddress);
-    Leap::LiveAddress parsed;
-    std::string error;
-    if (!Leap::LiveAddress::parse(address.toStdString(), parsed, error))
-    {
-        std::cerr << "korvana: the tracking service address " << address.quoted()
-                  << " is not usable (" << error << "); using " << Leap::LiveAddress::defaultAddress
-                  << '\n';
-        address = Leap::LiveAddress::defaultAddress;
-    }
-
-    auto& controller = leapHandler->getController();
-    Leap::LiveFrameSource::Options options;
-    options.address = address.toStdString();
-    auto source = std::make_unique<Leap::LiveFrameSource>(options);
-    liveStatus = source->statusReader();
-    controller.setFrameSource(std::move(source));
+    liveStatus = TrackingService::connect(leapHandler->getController(), preferences->getSettings());
 }
 
 void KorvanaApplication::loadTranslation()
@@ -350,90 +290,11 @@ void KorvanaApplication::loadTranslation()
         juce::LocalisedStrings::setCurrentMappings(new juce::LocalisedStrings(table, false));
 }
 
-void KorvanaApplication::createHelp()
-{
-    const ResourceLocations resources;
-    const int language = getGuiLanguage();
-    helpLinks = std::make_unique<HelpLinks>(resources.getHelpIndexUrl(language),
-                                            [this](const juce::URL& page)
-                                            {
-                                                if (helpBrowser != nullptr)
-                                                    helpBrowser->goToURL(page);
-                                                showHelp();
-                                            });
-
-    auto* window = mainWindow.get();
-    auto help = std::make_unique<HelpBrowserComponent>(resources.getHelpIndexUrl(language));
-    helpBrowser = help.get();
-    helpDialog = std::make_unique<KorvanaDialog>(help.release(), window, 960, 720, dialogButtons);
-    helpDialog->setName(withProduct("{product} Help"));
-
-    releaseNotesDialog = std::make_unique<KorvanaDialog>(
-        new HelpBrowserComponent(resources.getReleaseNotesUrl()), window, 960, 600, dialogButtons);
-    releaseNotesDialog->setName(withProduct("{product} Release Notes"));
-
-    // The help windows grow and shrink in height only, never below 400 pixels.
-    for (auto* dialog : {helpDialog.get(), releaseNotesDialog.get()})
-        dialog->allowHeightChange(400);
-}
-
 void KorvanaApplication::createDialogs()
 {
-    createHelp();
-
-    const auto website = helpLinks->getWebsiteUrl();
-    const auto linkText = website.getScheme().startsWith("http")
-                              ? website.toString(false)
-                              : withProduct("{product} help and documentation");
-    aboutDialog =
-        std::make_unique<KorvanaDialog>(new AboutComponent(linkText, website,
-                                                           [this](const juce::URL& address)
-                                                           {
-                                                               if (helpLinks != nullptr)
-                                                                   helpLinks->open(address);
-                                                           }),
-                                        mainWindow.get(), 0, 0, dialogButtons);
-    aboutDialog->setName(withProduct("About {product}"));
-
-    PreferencesComponent::Services services;
-    services.settings = &preferences->getSettings();
-    services.leapHandler = [this] { return leapHandler.get(); };
-    services.systemEvents = [this] { return systemEvents.get(); };
-    services.hotKeys = hotKeys.get();
-    services.isLoginItem = [this] { return loginItem.isLoginItem(); };
-    services.setLoginItem = [this](bool on)
-    {
-        const bool changed = loginItem.setLoginItem(on);
-        commandStatusChanged();
-        return changed;
-    };
-    services.getGuiLanguageName = [this] { return getGuiLanguageName(); };
-    services.input.getBackend = [this] { return desktopInput->getPreference(); };
-    services.input.setBackend = [this](int backend) { desktopInput->setPreference(backend); };
-    services.input.reconnect = [this] { desktopInput->reconnect(); };
-    services.input.getBackendText = [this] { return desktopInput->getBackendText(); };
-    services.input.getReasonText = [this] { return desktopInput->getReasonText(); };
-    services.input.getHotKeyText = [this] { return desktopInput->getHotKeyText(); };
-    services.input.hasWarning = [this] { return desktopInput->hasWarning(); };
-    services.savePreferences = [this]
-    {
-        if (preferences != nullptr)
-            preferences->save(commandManager.get());
-    };
+    dialogs = std::make_unique<ApplicationDialogs>(*this);
     createEverydayUse();
-    services.showApplicationProfiles = [this] { everyday->showApplicationProfiles(); };
-    preferencesPanel = new PreferencesComponent(std::move(services));
-    preferencesDialog =
-        std::make_unique<KorvanaDialog>(preferencesPanel, mainWindow.get(), 0, 0, dialogButtons);
-    preferencesDialog->setName(juce::translate("Preferences"));
-    // The way the stored preferences reach the trackers, the executor and the hotkeys.
-    preferencesPanel->loadPreferences();
-
-    auto* settingsPanel = new DocumentSettingsComponent();
-    documentSettingsDialog =
-        std::make_unique<KorvanaDialog>(settingsPanel, mainWindow.get(), 0, 0, dialogButtons);
-    documentSettingsDialog->setName(juce::translate("Document Settings"));
-    document->addDocumentListener(settingsPanel);
+    dialogs->createSettingsDialogs();
 }
 
 void KorvanaApplication::createEverydayUse()
@@ -444,7 +305,7 @@ void KorvanaApplication::createEverydayUse()
     { setDocument(std::move(next)); };
     services.documentHost = this;
     services.mainWindow = mainWindow.get();
-    services.dialogButtons = dialogButtons;
+    services.dialogButtons = ApplicationDialogs::dialogButtons;
     services.prepareWindow = [this](KorvanaDialog& window)
     { WindowIdentity::apply(window, mainWindow.get()); };
     services.controller = &leapHandler->getController();
@@ -498,8 +359,7 @@ void KorvanaApplication::anotherInstanceStarted(const juce::String& commandLine)
 //==============================================================================
 void KorvanaApplication::systemRequestedQuit()
 {
-    if (preferences != nullptr)
-        preferences->save(commandManager.get());
+    savePreferences();
 
     if (document != nullptr &&
         document->saveIfNeededAndUserAgrees() != juce::FileBasedDocument::savedOk)
@@ -545,14 +405,7 @@ void KorvanaApplication::shutdown()
     foregroundFollower = nullptr;
     hints = nullptr;
     notifications = nullptr;
-    helpBrowser = nullptr;
-    helpLinks = nullptr;
-    aboutDialog = nullptr;
-    preferencesPanel = nullptr;
-    preferencesDialog = nullptr;
-    documentSettingsDialog = nullptr;
-    helpDialog = nullptr;
-    releaseNotesDialog = nullptr;
+    dialogs = nullptr;
     everyday = nullptr; // before the controller the demo plays through
 
     if (document != nullptr && leapHandler != nullptr)
@@ -562,8 +415,7 @@ void KorvanaApplication::shutdown()
     leapHandler = nullptr;
     modeControl = nullptr;
 
-    if (preferences != nullptr)
-        preferences->save(commandManager.get());
+    savePreferences();
     runningCommandManager = nullptr;
     commandManager = nullptr;
 
@@ -642,15 +494,16 @@ void KorvanaApplication::toggleActionsDisabled()
     applicationCommandListChanged();
 }
 
-void KorvanaApplication::showDialog(KorvanaDialog* dialog, bool giveFocus)
+void KorvanaApplication::savePreferences()
 {
-    if (dialog == nullptr)
-        return;
-    dialog->setVisible(true);
-    dialog->toFront(true);
-    if (giveFocus)
-        if (auto* content = dialog->getContentComponent())
-            content->grabKeyboardFocus();
+    if (preferences != nullptr)
+        preferences->save(commandManager.get());
+}
+
+void KorvanaApplication::trayIconMoved()
+{
+    controllerDisconnected.iconMoved();
+    clickForOptions.iconMoved();
 }
 
 //==============================================================================
@@ -711,7 +564,8 @@ void KorvanaApplication::handleMessage(const juce::Message& message)
             mainWindow->closeButtonPressed();
         break;
     case ApplicationMessage::showHelp:
-        showDialog(helpDialog.get(), true);
+        if (dialogs != nullptr)
+            dialogs->showHelp();
         break;
     case ApplicationMessage::controllerState:
         if (hints != nullptr)
@@ -765,36 +619,7 @@ void KorvanaApplication::applicationCommandListChanged()
 
 void KorvanaApplication::hotKeyPressed(int id)
 {
-    if (id == 1)
-    {
-        toggleActionsDisabled();
-        return;
-    }
-    if (leapHandler == nullptr)
-        return;
-    switch (id)
-    {
-    case 2:
-        leapHandler->activateMode(1, GestureMode::SteeringStabilization);
-        break;
-    case 3:
-        leapHandler->activateMode(1, GestureMode::TriggerStabilization);
-        break;
-    case 4:
-        leapHandler->toggleMode(1);
-        break;
-    case 5:
-        leapHandler->activateMode(2, GestureMode::SteeringStabilization);
-        break;
-    case 6:
-        leapHandler->activateMode(2, GestureMode::TriggerStabilization);
-        break;
-    case 7:
-        leapHandler->toggleMode(2);
-        break;
-    default:
-        break;
-    }
+    applicationCommands.hotKeyPressed(id);
 }
 
 void KorvanaApplication::controllerStateChanged(bool connected)
@@ -857,173 +682,12 @@ void KorvanaApplication::getAllCommands(juce::Array<juce::CommandID>& commands)
 
 void KorvanaApplication::getCommandInfo(juce::CommandID id, juce::ApplicationCommandInfo& info)
 {
-    if (!CommandCatalogue::describe(id, info, menuNames,
-                                    helpLinks != nullptr ? helpLinks->getConfigRepositoryHostName()
-                                                         : juce::String()))
-        return;
-
-    auto* settings = preferences != nullptr ? &preferences->getSettings() : nullptr;
-    auto* undo = document != nullptr ? &document->getUndoManager() : nullptr;
-    switch (id)
-    {
-    case CommandIds::save:
-        info.setActive(document != nullptr && document->hasChangedSinceSaved());
-        break;
-    case CommandIds::disableActions:
-        info.setTicked(systemEvents != nullptr && systemEvents->areActionsDisabled());
-        break;
-    case CommandIds::launchAtLogin:
-        info.setTicked(loginItem.isLoginItem());
-        break;
-    case CommandIds::openLastDocumentAtLaunch:
-        info.setTicked(settings != nullptr &&
-                       settings->getBoolValue("openLastFileAtStartup", false));
-        break;
-    case CommandIds::undo:
-        info.setActive(undo != nullptr && undo->canUndo());
-        break;
-    case CommandIds::redo:
-        info.setActive(undo != nullptr && undo->canRedo());
-        break;
-    case CommandIds::showConfigurationWindow:
-        info.setTicked(isMainWindowVisible());
-        break;
-    case CommandIds::showNotificationHud:
-        info.setTicked(settings != nullptr && settings->getBoolValue("showNotificationHud", true));
-        break;
-    case CommandIds::showGestureHighlights:
-        info.setTicked(mainWindow == nullptr || mainWindow->areHighlightsVisible());
-        break;
-    case CommandIds::tryWithoutController:
-        info.setTicked(everyday != nullptr && everyday->getDemo().isRunning());
-        break;
-    default:
-        break;
-    }
+    applicationCommands.getCommandInfo(id, info);
 }
 
 bool KorvanaApplication::perform(const InvocationInfo& info)
 {
-    auto* settings = preferences != nullptr ? &preferences->getSettings() : nullptr;
-    switch (info.commandID)
-    {
-    case CommandIds::about:
-        showDialog(aboutDialog.get(), true);
-        break;
-    case CommandIds::preferences:
-        if (preferencesPanel != nullptr)
-            preferencesPanel->loadPreferences();
-        showDialog(preferencesDialog.get(), true);
-        break;
-    case CommandIds::newDocument:
-        if (document != nullptr &&
-            document->saveIfNeededAndUserAgrees() == juce::FileBasedDocument::savedOk)
-            setDocument(std::make_unique<KorvanaDocument>(juce::translate("untitled"), this));
-        break;
-    case CommandIds::newFromTemplate:
-        everyday->getTemplates().show();
-        break;
-    case CommandIds::open:
-        if (document != nullptr &&
-            document->saveIfNeededAndUserAgrees() == juce::FileBasedDocument::savedOk)
-        {
-            auto chosen = std::make_unique<KorvanaDocument>(juce::translate("untitled"), this);
-            if (chosen->loadFromUserSpecifiedFile(true))
-                setDocument(std::move(chosen));
-        }
-        break;
-    case CommandIds::save:
-        if (document != nullptr)
-            document->save(true, true);
-        break;
-    case CommandIds::saveAs:
-        if (document != nullptr)
-            document->saveAsInteractive(true);
-        break;
-    case CommandIds::documentSettings:
-        showDialog(documentSettingsDialog.get(), true);
-        break;
-    case CommandIds::disableActions:
-        if (systemEvents != nullptr)
-            systemEvents->toggleActionsDisabled();
-        applicationCommandListChanged();
-        break;
-    case CommandIds::switchActions:
-        if (document != nullptr)
-            document->switchActions();
-        break;
-    case CommandIds::reconnectInput:
-        if (desktopInput != nullptr)
-            desktopInput->reconnect();
-        break;
-    case CommandIds::launchAtLogin:
-        loginItem.setLoginItem(!loginItem.isLoginItem());
-        commandStatusChanged();
-        break;
-    case CommandIds::openLastDocumentAtLaunch:
-        if (settings != nullptr)
-            settings->setValue("openLastFileAtStartup",
-                               !settings->getBoolValue("openLastFileAtStartup", false));
-        break;
-    case CommandIds::exit:
-        systemRequestedQuit();
-        break;
-    case CommandIds::undo:
-        if (document != nullptr)
-            document->getUndoManager().undo();
-        break;
-    case CommandIds::redo:
-        if (document != nullptr)
-            document->getUndoManager().redo();
-        break;
-    case CommandIds::showConfigurationWindow:
-        toggleMainWindow();
-        break;
-    case CommandIds::showNotificationHud:
-        if (systemEvents != nullptr && settings != nullptr)
-        {
-            const bool show = !settings->getBoolValue("showNotificationHud", true);
-            settings->setValue("showNotificationHud", show);
-            systemEvents->setShowNotificationHud(show);
-        }
-        break;
-    case CommandIds::showGestureHighlights:
-        if (mainWindow != nullptr)
-            mainWindow->setHighlightsVisible(!mainWindow->areHighlightsVisible());
-        commandStatusChanged();
-        break;
-    case CommandIds::resetInformationDialogs:
-        if (settings != nullptr)
-        {
-            settings->removeValue("winampInfoShowed");
-            settings->removeValue("windowsMediaPlayerInfoShowed");
-        }
-        break;
-    case CommandIds::help:
-        showHelp();
-        break;
-    case CommandIds::releaseNotes:
-        showDialog(releaseNotesDialog.get(), true);
-        break;
-    case CommandIds::tryWithoutController:
-        everyday->getDemo().toggle();
-        break;
-    case CommandIds::configRepository:
-    case CommandIds::tutorialVideos:
-    case CommandIds::website:
-    case CommandIds::reportIssue:
-    case CommandIds::upgrade:
-    case CommandIds::simplerVersion:
-        if (helpLinks != nullptr)
-            helpLinks->openCommand(info.commandID,
-                                   settings != nullptr
-                                       ? settings->getValue(HelpLinks::crossPromotionFeedUrlKey)
-                                       : juce::String());
-        break;
-    default:
-        return false;
-    }
-    return true;
+    return applicationCommands.perform(info.commandID);
 }
 
 } // namespace korvana

@@ -2,6 +2,7 @@
 
 #include "actions/HotKeyListener.h"
 #include "actions/SystemEventsHost.h"
+#include "app/ApplicationCommands.h"
 #include "app/HintBubble.h"
 #include "app/InstanceChannel.h"
 #include "app/LoginItem.h"
@@ -20,23 +21,21 @@
 namespace korvana
 {
 
+class ApplicationDialogs;
 class ApplicationPreferences;
+class ApplicationTrayHost;
 class DesktopInput;
 class DesktopNotifications;
 class DialogWindowPolicy;
 class ForegroundFollower;
 class HintPresenter;
-class HelpBrowserComponent;
-class HelpLinks;
 class HotKeyRegistry;
-class KorvanaDialog;
 class KorvanaDocument;
 class KorvanaLookAndFeel;
 class LeapHandler;
 class LeapHandlerModeControl;
 class MainWindow;
 class EverydayUse;
-class PreferencesComponent;
 class SysTray;
 class SystemEvents;
 class TerminationWatcher;
@@ -116,6 +115,10 @@ public:
     bool isMainWindowVisible() const;
     /** The executor's disabled state flips; titles and ticks follow. */
     void toggleActionsDisabled();
+    /** Writes the preferences (with the key mappings) to their file. */
+    void savePreferences();
+    /** The tray icon moved: the hint bubbles that point at it follow. */
+    void trayIconMoved();
 
     int getGuiLanguage();
     juce::String getGuiLanguageName();
@@ -131,21 +134,20 @@ public:
     SysTray* getSysTray() const noexcept { return sysTray.get(); }
     LoginItem& getLoginItem() noexcept { return loginItem; }
     DesktopInput* getDesktopInput() const noexcept { return desktopInput.get(); }
+    EverydayUse* getEverydayUse() const noexcept { return everyday.get(); }
+    ApplicationDialogs* getDialogs() const noexcept { return dialogs.get(); }
+    const juce::StringArray& getMenuNames() const noexcept { return menuNames; }
     juce::TooltipWindow& getTooltipWindow() noexcept { return tooltipWindow; }
 
 private:
-    class TrayHost;
-
     void loadTranslation();
     void createDialogs();
     void createDesktopInput();
-    void createHelp();
     void connectToTrackingService();
     void createEverydayUse();
     void openFromCommandLine(const juce::StringArray& arguments, bool reportProblems);
     void refreshTitle();
     void stopGestureProcessing();
-    void showDialog(KorvanaDialog* dialog, bool giveFocus);
 
     std::unique_ptr<ApplicationPreferences> preferences;
     juce::StringArray menuNames;
@@ -160,13 +162,12 @@ private:
     std::unique_ptr<LeapHandlerModeControl> modeControl;
     std::unique_ptr<MainWindow> mainWindow;
     std::unique_ptr<KorvanaDocument> document;
-    std::unique_ptr<KorvanaDialog> aboutDialog, preferencesDialog, documentSettingsDialog,
-        helpDialog, releaseNotesDialog;
-    PreferencesComponent* preferencesPanel = nullptr; // the content of preferencesDialog
+    std::unique_ptr<ApplicationDialogs> dialogs; // with the help's links
+    ApplicationCommands applicationCommands{*this};
     std::shared_ptr<std::atomic<bool>> demoInputOpen; // the input gate's switch
     std::unique_ptr<EverydayUse> everyday; // templates, the demo, profiles per application
     std::unique_ptr<HotKeyRegistry> hotKeys;
-    std::unique_ptr<TrayHost> trayHost;
+    std::unique_ptr<ApplicationTrayHost> trayHost;
     std::unique_ptr<SysTray> sysTray;
     juce::TooltipWindow tooltipWindow{nullptr, 700};
     LoginItem loginItem;
@@ -174,8 +175,6 @@ private:
     ClickForOptionsComponent clickForOptions;
     std::unique_ptr<InstanceLock> instanceLock;
     InstanceChannel instanceChannel;
-    std::unique_ptr<HelpLinks> helpLinks;
-    HelpBrowserComponent* helpBrowser = nullptr; // inside helpDialog
     std::unique_ptr<TerminationWatcher> terminationWatcher;
     std::unique_ptr<DialogWindowPolicy> dialogPolicy;
     std::unique_ptr<ForegroundFollower> foregroundFollower;

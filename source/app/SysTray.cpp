@@ -1,10 +1,10 @@
 #include "app/SysTray.h"
 
-#include "app/KorvanaIcon.h"
 #include "app/SysTrayHost.h"
 #include "app/SysTrayMessage.h"
 #include "app/X11TrayManager.h"
 #include "app/XEmbedTrayIcon.h"
+#include "editors/KorvanaIcon.h"
 
 namespace korvana
 {

@@ -1,6 +1,6 @@
 #include "app/WindowIdentity.h"
 
-#include "app/KorvanaIcon.h"
+#include "editors/KorvanaIcon.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>

@@ -1,6 +1,6 @@
 #include "app/XEmbedTrayIcon.h"
 
-#include "app/KorvanaIcon.h"
+#include "editors/KorvanaIcon.h"
 
 namespace korvana
 {

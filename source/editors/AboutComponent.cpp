@@ -1,6 +1,6 @@
 #include "editors/AboutComponent.h"
 
-#include "app/KorvanaIcon.h"
+#include "editors/KorvanaIcon.h"
 
 namespace korvana
 {

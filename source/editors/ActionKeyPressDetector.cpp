@@ -1,8 +1,8 @@
 #include "editors/ActionKeyPressDetector.h"
 
+#include "actions/platform/NativeKeyReader.h"
 #include "editors/ActionSelectionCallback.h"
 #include "editors/ActionSelector.h"
-#include "editors/NativeKeyReader.h"
 
 namespace korvana
 {

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "actions/platform/CapturedKey.h"
 #include "document/GestureConfig.h"
-#include "editors/CapturedKey.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

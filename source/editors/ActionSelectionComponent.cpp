@@ -1,9 +1,7 @@
 #include "editors/ActionSelectionComponent.h"
 
-#include "app/KorvanaApplication.h"
-
+#include "actions/platform/NativeKeyReader.h"
 #include "editors/ActionSelectionCallback.h"
-#include "editors/NativeKeyReader.h"
 
 namespace korvana
 {
@@ -355,8 +353,6 @@ void ActionSelectionComponent::startKeyCapture()
 void ActionSelectionComponent::showHelp()
 {
     auto* window = tooltipWindow;
-    if (window == nullptr && KorvanaApplication::getInstance() != nullptr)
-        window = &KorvanaApplication::getInstance()->getTooltipWindow();
     if (window == nullptr)
     {
         // Only ever shown by hand: it must not show every tooltip a second time.

@@ -48,8 +48,8 @@ public:
         marked. */
     void loadGestureConfig(const GestureConfig& config);
 
-    /** The tooltip window the "?" button shows its text in at once. Without one the
-        running application's is used, else one of the panel's own. */
+    /** The tooltip window the "?" button shows its text in at once (the application
+        hands its own over). Without one the panel uses one of its own. */
     void setTooltipWindow(juce::TooltipWindow* window);
 
     // ActionSelector

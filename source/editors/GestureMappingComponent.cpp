@@ -1,13 +1,14 @@
 #include "editors/GestureMappingComponent.h"
 #include "editors/GestureRowText.h"
 
+#include "actions/platform/NativeKeyReader.h"
 #include "document/KorvanaDocument.h"
 #include "editors/ActionSelectionComponent.h"
 #include "editors/EditorArtwork.h"
-#include "editors/GestureMappingComponentMessage.h"
+#include "editors/EditorWindowWatcher.h"
 #include "editors/GestureMappingLayout.h"
-#include "editors/NativeKeyReader.h"
 #include "editors/PopupDialogWindow.h"
+#include "editors/SettingSlider.h"
 
 namespace korvana
 {
@@ -23,82 +24,15 @@ const juce::Colour panelOutline(0x66ffffff);
 const juce::Colour panelFill(0xb0000000);
 const juce::Colour invisibleWhite(0x00ffffff);
 
-constexpr int lightUpMs = 100;
-constexpr int backToRestMs = 200;
-/** A fading highlight moves 40 times a second: smooth enough for a fade of a
-    tenth of a second, and a quarter of what the display timer would ask. */
-constexpr int fadeStepMs = 25;
-
 int handIndex(int hand)
 {
     return hand == GestureHand::right ? 1 : 0;
 }
-
-/** A settings knob. JUCE tells modifier key changes to the component under the
-    mouse, and a slider keeps them to itself; this one passes them on to the editor
-    (the picture easter egg). */
-class SettingSlider : public juce::Slider
-{
-public:
-    SettingSlider()
-        : juce::Slider(juce::Slider::RotaryHorizontalVerticalDrag, juce::Slider::TextBoxLeft)
-    {
-    }
-
-    void modifierKeysChanged(const juce::ModifierKeys& modifiers) override
-    {
-        juce::Slider::modifierKeysChanged(modifiers);
-        if (auto* parent = getParentComponent())
-            parent->modifierKeysChanged(modifiers);
-    }
-};
 } // namespace
 
-//==============================================================================
-/** Watches the main window: its keys reach the editor, and its visibility decides
-    whether highlights are worth making. */
-class GestureMappingComponent::WindowWatcher : public juce::ComponentListener
-{
-public:
-    WindowWatcher(GestureMappingComponent& e, juce::Component& w)
-        : editor(e)
-        , window(&w)
-    {
-        w.addComponentListener(this);
-        w.addKeyListener(&editor);
-    }
-
-    ~WindowWatcher() override
-    {
-        if (window != nullptr)
-            detach(*window);
-    }
-
-    void componentVisibilityChanged(juce::Component& c) override
-    {
-        editor.windowVisibilityChanged(c.isVisible());
-    }
-
-    void componentBeingDeleted(juce::Component& c) override
-    {
-        detach(c);
-        window = nullptr;
-    }
-
-private:
-    void detach(juce::Component& c)
-    {
-        c.removeComponentListener(this);
-        c.removeKeyListener(&editor);
-    }
-
-    GestureMappingComponent& editor;
-    juce::Component::SafePointer<juce::Component> window;
-};
-
-/** While the easter egg shows, looks at the modifiers a few times a second: a key
-    released while JUCE had not counted it (Alt pressed after Shift) sends no event
-    at all. */
+/** While the easter egg shows, looks at the modifiers a few times a second: a
+   key released while JUCE had not counted it (Alt pressed after Shift) sends no
+   event at all. */
 class GestureMappingComponent::ModifierPoll : public juce::Timer
 {
 public:
@@ -122,8 +56,7 @@ GestureMappingComponent::GestureMappingComponent(juce::Component* mainWindow)
 
 GestureMappingComponent::GestureMappingComponent(juce::Component* mainWindow, Services s)
     : services(std::move(s))
-    , highlights(*this, services.clock)
-    , fader(services.clock)
+    , highlights(services.clock)
     , modifierPoll(std::make_unique<ModifierPoll>(*this))
 {
     setOpaque(false);
@@ -171,8 +104,6 @@ GestureMappingComponent::~GestureMappingComponent()
 {
     actionPopup = nullptr;
     windowWatcher = nullptr;
-    stopTimer();
-    fader.cancelAll();
 }
 
 void GestureMappingComponent::setMainWindow(juce::Component* window)
@@ -183,8 +114,9 @@ void GestureMappingComponent::setMainWindow(juce::Component* window)
         highlights.setWindowShowing(true);
         return;
     }
-    windowWatcher = std::make_unique<WindowWatcher>(*this, *window);
-    windowVisibilityChanged(window->isVisible());
+    windowWatcher = std::make_unique<EditorWindowWatcher>(
+        *window, *this, [this](bool visible) { highlights.setWindowShowing(visible); });
+    highlights.setWindowShowing(window->isVisible());
 }
 
 //==============================================================================
@@ -213,9 +145,7 @@ juce::Label& GestureMappingComponent::addBar(juce::Rectangle<int> bounds)
 void GestureMappingComponent::addHighlight(GestureCode code, juce::Component* component,
                                            bool autoRelease, float restAlpha)
 {
-    highlights.addTarget(code, HighlightTarget(component, autoRelease, restAlpha, 1.0f));
-    if (component != nullptr)
-        component->setAlpha(restAlpha);
+    highlights.addTarget(code, component, autoRelease, restAlpha);
 }
 
 void GestureMappingComponent::buildHighlightLayer(int hand)
@@ -664,27 +594,7 @@ void GestureMappingComponent::paint(juce::Graphics& g)
     for (int hand = 1; hand <= numHands; ++hand)
         g.fillRoundedRectangle(Layout::panelFill(hand), 6.0f);
 
-    // The title: white letters with a dark outline, whatever lies behind them. The
-    // outline reaches a little past the label.
-    if (titleLabel.isBeingEdited() || !g.clipRegionIntersects(titleLabel.getBounds().expanded(2)))
-        return;
-
-    const auto area = titleLabel.getBounds().toFloat();
-    const auto text = titleLabel.getText();
-    if (text != titlePathText || area != titlePathArea || titlePath.isEmpty())
-    {
-        juce::GlyphArrangement glyphs;
-        glyphs.addFittedText(titleLabel.getFont(), text, area.getX(), area.getY(), area.getWidth(),
-                             area.getHeight(), juce::Justification::centred, 1, 0.7f);
-        titlePath.clear();
-        glyphs.createPath(titlePath);
-        titlePathText = text;
-        titlePathArea = area;
-    }
-    g.setColour(juce::Colours::black.withAlpha(0.7f));
-    g.strokePath(titlePath, juce::PathStrokeType(2.5f));
-    g.setColour(juce::Colours::white);
-    g.fillPath(titlePath);
+    titleLabel.paintInParent(g);
 }
 
 void GestureMappingComponent::resized()
@@ -709,93 +619,11 @@ bool GestureMappingComponent::hitTest(int x, int y)
 void GestureMappingComponent::setHighlightsVisible(bool visible)
 {
     highlights.setEnabled(visible);
-    if (!visible)
-        putEveryHighlightToRest();
-}
-
-void GestureMappingComponent::windowVisibilityChanged(bool showing)
-{
-    highlights.setWindowShowing(showing);
-    if (!showing)
-        putEveryHighlightToRest();
-}
-
-void GestureMappingComponent::putEveryHighlightToRest()
-{
-    // What is lit now may have ended unseen; nothing stays lit that nobody will
-    // switch off.
-    for (const auto* target : highlights.forgetAll())
-        for (auto* c : target->components)
-            fader.fadeTo(*c, target->restAlpha, 0);
-    fader.cancelAll();
-    stopTimer();
 }
 
 void GestureMappingComponent::processGesture(GestureCode code, float value)
 {
     highlights.processGesture(code, value);
-}
-
-void GestureMappingComponent::timerCallback()
-{
-    fader.step();
-    std::vector<const HighlightTarget*> wentOut;
-    highlights.expire(wentOut);
-    for (const auto* target : wentOut)
-        animate({HighlightChange::backToRest, target});
-    scheduleHighlightTimer();
-}
-
-void GestureMappingComponent::scheduleHighlightTimer()
-{
-    if (fader.isFading())
-    {
-        if (!isTimerRunning() || getTimerInterval() != fadeStepMs)
-            startTimer(fadeStepMs);
-        return;
-    }
-    const auto untilExpiry = highlights.msUntilNextExpiry();
-    if (untilExpiry < 0)
-        stopTimer();
-    else
-        startTimer(int(juce::jlimit(
-            juce::int64(1), juce::int64(GestureHighlights::autoReleaseMs + 1), untilExpiry)));
-}
-
-void GestureMappingComponent::handleMessage(const juce::Message& message)
-{
-    if (dynamic_cast<const GestureMappingComponentMessage*>(&message) == nullptr)
-        return;
-    const auto changes = highlights.takeChanges();
-    if (changes.empty())
-        return;
-    for (const auto& change : changes)
-        animate(change);
-    // A running timer (fading, or waiting for an earlier highlight to go out)
-    // comes no later than it needs to; only a stopped one is started here.
-    if (!isTimerRunning() || (fader.isFading() && getTimerInterval() != fadeStepMs))
-        scheduleHighlightTimer();
-}
-
-void GestureMappingComponent::animate(const HighlightChange& change)
-{
-    if (change.target == nullptr || change.target->isEmpty())
-        return;
-
-    const auto& target = *change.target;
-    if (change.kind == HighlightChange::lightUp)
-    {
-        // Switched off or hidden since: it would stay lit.
-        if (!highlights.isLive())
-            return;
-        for (auto* c : target.components)
-            fader.fadeTo(*c, target.activeAlpha, lightUpMs);
-    }
-    else
-    {
-        for (auto* c : target.components)
-            fader.fadeTo(*c, target.restAlpha, backToRestMs);
-    }
 }
 
 //==============================================================================

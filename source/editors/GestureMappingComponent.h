@@ -5,7 +5,7 @@
 #include "editors/ActionSelectionCallback.h"
 #include "editors/GestureHighlights.h"
 #include "editors/HandPictureButton.h"
-#include "editors/HighlightFader.h"
+#include "editors/HighlightAnimator.h"
 #include "editors/ModeLabel.h"
 #include "editors/TitleLabel.h"
 #include "gestures/GestureProcessor.h"
@@ -22,25 +22,24 @@ namespace korvana
 {
 
 class ActionSelectionComponent;
+class EditorWindowWatcher;
 class KorvanaDocument;
 class NativeKeyReader;
 class PopupDialogWindow;
 
-/** The content of the main window: both hands side by side, each gesture that can
-    carry an action as a row with its action button, the hands' movement and
+/** The content of the main window: both hands side by side, each gesture that
+   can carry an action as a row with its action button, the hands' movement and
     incline settings, their mode labels and the live highlights, under the
     configuration's name as a large title that can be edited in place. An action
-    button opens the action popup for its gesture; the choice made there is stored
-    as the gesture's binding.
+    button opens the action popup for its gesture; the choice made there is
+   stored as the gesture's binding.
 
-    The editor keeps no copy of the document: it reads it when told that it changed
-    and writes every edit back as one undoable step. As the second gesture
-    processor it lights up rows while gestures are recognised (see
+    The editor keeps no copy of the document: it reads it when told that it
+   changed and writes every edit back as one undoable step. As the second
+   gesture processor it lights up rows while gestures are recognised (see
     GestureHighlights); everything else runs on the message thread. */
 class GestureMappingComponent : public juce::Component,
                                 public GestureProcessor,
-                                public juce::Timer,
-                                public juce::MessageListener,
                                 public ActionSelectionCallback,
                                 public DocumentListener,
                                 public juce::KeyListener,
@@ -104,10 +103,10 @@ public:
     // Highlights
     void setHighlightsVisible(bool visible);
     bool areHighlightsVisible() const noexcept { return highlights.isEnabled(); }
-    GestureHighlights& getHighlights() noexcept { return highlights; }
+    GestureHighlights& getHighlights() noexcept { return highlights.getHighlights(); }
     /** Whether the highlight timer runs (only while something fades or an
         auto-release highlight waits to go out). */
-    bool isHighlightTimerRunning() const noexcept { return isTimerRunning(); }
+    bool isHighlightTimerRunning() const noexcept { return highlights.isTimerRunning(); }
 
     // GestureProcessor ("Gesture Handler" thread)
     void beginGesture() override {}
@@ -144,10 +143,6 @@ public:
     void resized() override;
     bool hitTest(int x, int y) override;
 
-    // Timer, MessageListener
-    void timerCallback() override;
-    void handleMessage(const juce::Message& message) override;
-
     // KeyListener, on the main window
     bool keyPressed(const juce::KeyPress& key, juce::Component* originatingComponent) override;
     bool keyStateChanged(bool isKeyDown, juce::Component* originatingComponent) override;
@@ -180,7 +175,6 @@ private:
         std::vector<SliderPair> sliders;  // one per slider row of the layout
     };
 
-    class WindowWatcher;
     class ModifierPoll;
 
     void buildHighlightLayer(int hand);
@@ -195,12 +189,6 @@ private:
     void refreshSettings(const DocumentConfig& config);
     void setMoveLikeGamepad(int hand, std::size_t row, bool gamepad);
     void storeSlider(const juce::Slider& slider);
-    void windowVisibilityChanged(bool showing);
-    void animate(const HighlightChange& change);
-    void putEveryHighlightToRest();
-    /** Runs the highlight timer as often as the fades need, until the next
-        auto-release highlight goes out, or not at all. */
-    void scheduleHighlightTimer();
     /** Closes the popup and stores the binding for the current gesture. */
     void storeSelection(ActionKind kind, juce::ModifierKeys modifiers, int keyCode,
                         std::uint32_t nativeCode, const juce::String& path,
@@ -210,12 +198,6 @@ private:
     Services services;
 
     TitleLabel titleLabel;
-    /** The title's letters as a path, and the text and area it was made for: rows
-        light up many times a second, and the title is only laid out again when it
-        changes. */
-    juce::Path titlePath;
-    juce::String titlePathText;
-    juce::Rectangle<float> titlePathArea;
     juce::GroupComponent panels[numHands];
     std::vector<std::unique_ptr<juce::Label>> labels; // headers, rows, bars, ...
     std::vector<std::unique_ptr<juce::TextButton>> buttons;
@@ -235,9 +217,8 @@ private:
     ActionSelectionComponent* actionSelection = nullptr; // owned by the popup
     bool pictureEggShown = false;
 
-    GestureHighlights highlights;
-    HighlightFader fader;
-    std::unique_ptr<WindowWatcher> windowWatcher;
+    HighlightAnimator highlights;
+    std::unique_ptr<EditorWindowWatcher> windowWatcher;
     std::unique_ptr<ModifierPoll> modifierPoll;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(GestureMappingComponent)

@@ -1,8 +1,8 @@
 #include "editors/HotKeySelectionComponent.h"
 
+#include "actions/platform/NativeKeyReader.h"
 #include "document/ActionKind.h"
 #include "editors/ActionSelectionCallback.h"
-#include "editors/NativeKeyReader.h"
 #include "editors/PanelStyle.h"
 
 namespace korvana

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editors/NativeKeyReader.h"
+#include "actions/platform/NativeKeyReader.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

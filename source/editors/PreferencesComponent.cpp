@@ -2,9 +2,9 @@
 
 #include "actions/HotKeyRegistry.h"
 #include "actions/SystemEvents.h"
+#include "actions/platform/NativeKeyReader.h"
 #include "document/GestureConfig.h"
 #include "editors/HotKeySelectionComponent.h"
-#include "editors/NativeKeyReader.h"
 #include "editors/PanelStyle.h"
 #include "editors/PopupDialogWindow.h"
 #include "tracking/LeapHandler.h"

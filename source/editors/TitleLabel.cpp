@@ -16,6 +16,29 @@ juce::Rectangle<int> TitleLabel::getTextArea() const
     return getLocalBounds().withSizeKeepingCentre(juce::jmax(width, 48), getHeight());
 }
 
+void TitleLabel::paintInParent(juce::Graphics& g)
+{
+    if (isBeingEdited() || !g.clipRegionIntersects(getBounds().expanded(2)))
+        return;
+
+    const auto area = getBounds().toFloat();
+    const auto text = getText();
+    if (text != titlePathText || area != titlePathArea || titlePath.isEmpty())
+    {
+        juce::GlyphArrangement glyphs;
+        glyphs.addFittedText(getFont(), text, area.getX(), area.getY(), area.getWidth(),
+                             area.getHeight(), juce::Justification::centred, 1, 0.7f);
+        titlePath.clear();
+        glyphs.createPath(titlePath);
+        titlePathText = text;
+        titlePathArea = area;
+    }
+    g.setColour(juce::Colours::black.withAlpha(0.7f));
+    g.strokePath(titlePath, juce::PathStrokeType(2.5f));
+    g.setColour(juce::Colours::white);
+    g.fillPath(titlePath);
+}
+
 void TitleLabel::mouseUp(const juce::MouseEvent& event)
 {
     juce::Label::mouseUp(event);
@@ -37,7 +60,8 @@ bool TitleLabel::keyPressed(const juce::KeyPress& key)
 void TitleLabel::paint(juce::Graphics& g)
 {
     juce::Label::paint(g);
-    // The text itself is painted by the editor; the focus shows as a frame round it.
+    // The text itself is painted by the editor; the focus shows as a frame round
+    // it.
     if (hasKeyboardFocus(false) && !isBeingEdited())
     {
         g.setColour(juce::Colours::white.withAlpha(0.8f));

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editors/NativeKeyReader.h"
+#include "actions/platform/NativeKeyReader.h"
 
 #include <memory>
 

@@ -22,7 +22,8 @@ juce::String python()
 
 juce::File backendTemplate()
 {
-    return juce::File(KORVANA_SOURCE_DIR).getSiblingFile("tests/portal/fake_portal_backend.py");
+    return juce::File(KORVANA_SOURCE_DIR)
+        .getSiblingFile("tests/support/portal/fake_portal_backend.py");
 }
 
 bool hasOwner(const char* name)

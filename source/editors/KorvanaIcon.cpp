@@ -1,4 +1,4 @@
-#include "app/KorvanaIcon.h"
+#include "editors/KorvanaIcon.h"
 
 #include "KorvanaIconSvg.h"
 

@@ -2,10 +2,10 @@
 
 // Test doubles around the action selection interfaces.
 
+#include "actions/platform/NativeKeyReader.h"
 #include "editors/ActionKeyPressDetector.h"
 #include "editors/ActionSelectionCallback.h"
 #include "editors/ActionSelector.h"
-#include "editors/NativeKeyReader.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 // The real xdg-desktop-portal on the test's private session bus, in front of a
-// desktop backend of our own (tests/portal/fake_portal_backend.py, a python-dbusmock
+// desktop backend of our own (tests/support/portal/fake_portal_backend.py, a python-dbusmock
 // template): the program's portal calls go through the real portal, and the backend
 // writes what the desktop was asked into a log.
 

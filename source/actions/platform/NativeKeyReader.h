@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editors/CapturedKey.h"
+#include "actions/platform/CapturedKey.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

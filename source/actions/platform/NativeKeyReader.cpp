@@ -1,4 +1,4 @@
-#include "editors/NativeKeyReader.h"
+#include "actions/platform/NativeKeyReader.h"
 
 #include "actions/platform/X11KeyReader.h"
 
