@@ -3,6 +3,11 @@
 #include "actions/platform/Launcher.h"
 #include "app/ResourceLocations.h"
 
+#include <algorithm>
+#include <csignal>
+#include <string>
+#include <unistd.h>
+
 namespace korvana
 {
 namespace
@@ -62,8 +67,9 @@ public:
         return browser;
     }
 
-    /** Parks the browser for the next component that shows one. */
-    static void park(std::unique_ptr<Browser> browser)
+    /** Parks the browser for the next component that shows one; unloading its page
+        makes the page's memory and scripts go. */
+    static void park(std::unique_ptr<Browser> browser, bool unloadPage)
     {
         if (browser == nullptr)
             return;
@@ -71,8 +77,11 @@ public:
         browser->setVisible(false);
         if (auto* parent = browser->getParentComponent())
             parent->removeChildComponent(browser.get());
-        browser->goToURL("about:blank"); // the page's memory and scripts go
+        if (unloadPage)
+            browser->goToURL("about:blank");
         parkedBrowsers().push_back(browser.release());
+        if (juce::MessageManager::getInstance()->hasStopMessageBeenSent())
+            endBrowserProcesses();
     }
 
     bool pageLoadHadNetworkError(const juce::String& error) override
@@ -108,6 +117,38 @@ public:
 
 private:
     Browser() = default;
+
+    /** The program is ending: its browser processes end first, so that none of them
+        sends a page event while the framework takes its message queue down (the
+        browser's thread would post into a queue that is going). Each ends by itself
+        when its parent asks (see main). */
+    static void endBrowserProcesses()
+    {
+        const auto self = juce::String(getpid());
+        for (const auto& entry :
+             juce::File("/proc").findChildFiles(juce::File::findDirectories, false))
+        {
+            const auto pid = entry.getFileName().getIntValue();
+            if (pid <= 0)
+                continue;
+            const auto stat = entry.getChildFile("stat").loadFileAsString();
+            const auto fields = juce::StringArray::fromTokens(
+                stat.fromLastOccurrenceOf(")", false, false), " ", "");
+            if (fields.size() < 3 || fields[2] != self)
+                continue;
+            // The command line's words, each ended by a null: the second one marks
+            // the browser's process.
+            juce::MemoryBlock arguments;
+            entry.getChildFile("cmdline").loadFileAsData(arguments);
+            const auto* bytes = static_cast<const char*>(arguments.getData());
+            const auto size = arguments.getSize();
+            const auto first = std::find(bytes, bytes + size, '\0');
+            const std::string marker = "--juce-gtkwebkitfork-child";
+            if (first != bytes + size &&
+                std::string(first + 1, std::find(first + 1, bytes + size, '\0')) == marker)
+                kill(pid, SIGTERM);
+        }
+    }
 
     /** Never destroyed: see above. Message thread. */
     static std::vector<Browser*>& parkedBrowsers()
@@ -170,7 +211,7 @@ HelpBrowserComponent::HelpBrowserComponent(const juce::String& locationToShow)
 HelpBrowserComponent::~HelpBrowserComponent()
 {
     showingWatcher.reset();
-    Browser::park(std::move(browser));
+    Browser::park(std::move(browser), false);
 }
 
 bool HelpBrowserComponent::isWebKitAvailable()
@@ -221,7 +262,7 @@ void HelpBrowserComponent::updateBrowser()
     else if (!wanted && browser != nullptr)
     {
         // Hidden: the page is unloaded and the browser waits for the next help window.
-        Browser::park(std::move(browser));
+        Browser::park(std::move(browser), true);
     }
 }
 
