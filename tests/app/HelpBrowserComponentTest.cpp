@@ -1,4 +1,5 @@
 #include "app/HelpBrowserComponent.h"
+#include "ForkedChildren.h"
 #include "GuiTestHelpers.h"
 #include "TestDisplay.h"
 #include "app/ResourceLocations.h"
@@ -49,6 +50,7 @@ public:
                   if (!done)
                   {
                       fprintf(stderr, "closing the help browser waited for good\n");
+                      test::endForkedChildren();
                       _exit(3);
                   }
               })

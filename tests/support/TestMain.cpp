@@ -1,3 +1,4 @@
+#include "ForkedChildren.h"
 #include "TestDisplay.h"
 
 #include <gtest/gtest.h>
@@ -8,5 +9,7 @@ int main(int argc, char** argv)
     korvana::test::prepareTestDisplay();
     ::testing::InitGoogleTest(&argc, argv);
     const juce::ScopedJuceInitialiser_GUI juce;
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    korvana::test::endForkedChildren();
+    return result;
 }
