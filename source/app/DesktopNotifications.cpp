@@ -171,7 +171,7 @@ std::uint32_t DesktopNotifications::send(const Request& request)
         return 0;
 
     sd_bus_message* reply = nullptr;
-    sd_bus_error error = SD_BUS_ERROR_NULL;
+    sd_bus_error error{}; // SD_BUS_ERROR_NULL, without its C compound literal
     result =
         sd_bus_call(bus.get(), call.get(), std::uint64_t(answerTimeoutMs) * 1000, &error, &reply);
     sd_bus_error_free(&error);
