@@ -20,20 +20,11 @@ bool runUntil(const std::function<bool()>& done, int timeoutMs = 15000)
     return test::pumpUntil(done, timeoutMs);
 }
 
-/** The processes this program started that are still running: here, the browsers'
-    (in a test program the browser runs in a fork of it, not in a program of its own). */
+/** The browsers' processes still running (in a test program the browser runs in a
+    fork of it, not in a program of its own). */
 int browserProcesses()
 {
-    int count = 0;
-    for (const auto& entry : juce::File("/proc").findChildFiles(juce::File::findDirectories, false))
-    {
-        const auto stat = entry.getChildFile("stat").loadFileAsString();
-        const auto fields =
-            juce::StringArray::fromTokens(stat.fromLastOccurrenceOf(")", false, false), " ", "");
-        if (fields.size() >= 3 && fields[1] != "Z" && fields[2].getIntValue() == (int)getpid())
-            ++count;
-    }
-    return count;
+    return (int)test::forkedChildren().size();
 }
 
 /** Ends the test program when something waits for good, instead of the test run's

@@ -1,7 +1,12 @@
 #pragma once
 
+#include <vector>
+
 namespace korvana::test
 {
+
+/** The running (not yet ended) processes that are forks of this test program. */
+std::vector<int> forkedChildren();
 
 /** Ends the processes that are forks of this test program. A help browser's web view
     runs in such a fork here (the real program starts a program of its own instead),
