@@ -90,8 +90,7 @@ juce::TextEditor* DialogWindowPolicy::findFileNameField(juce::Component& window)
 void DialogWindowPolicy::adopt(juce::Component& window)
 {
     auto* peer = window.getPeer();
-    auto* main = owner ? owner() : nullptr;
-    if (peer == nullptr || &window == main || !seen.insert(peer->getNativeHandle()).second)
+    if (peer == nullptr || !seen.insert(peer->getNativeHandle()).second)
         return;
     // Forget windows that are gone, so the set stays small.
     for (auto it = seen.begin(); it != seen.end();)
@@ -102,6 +101,10 @@ void DialogWindowPolicy::adopt(juce::Component& window)
         it = exists ? std::next(it) : seen.erase(it);
     }
 
+    queuedEvents.watch(*peer);
+    auto* main = owner ? owner() : nullptr;
+    if (&window == main)
+        return;
     WindowIdentity::apply(window, main);
     // A modal dialog is what the user deals with next: it gets the focus even where
     // the window manager opened it behind or without it.

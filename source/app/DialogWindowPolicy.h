@@ -1,5 +1,7 @@
 #pragma once
 
+#include "actions/platform/QueuedWindowEvents.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
@@ -16,6 +18,9 @@ class KorvanaLookAndFeel;
     the window manager keeps it above that window; when the file chooser saves, its
     file-name field takes the keyboard focus, so a typed name goes there.
 
+    Every window of the program, the main window included, also has its X events
+    that a reply read ahead handled (QueuedWindowEvents).
+
     It looks at each top-level window once, when something in it first takes the
     keyboard focus (a dialog takes it as it opens) or when it first paints (one the
     window manager opened without the focus); it does no work while nothing
@@ -27,7 +32,8 @@ public:
     explicit DialogWindowPolicy(std::function<juce::Component*()> owner);
     ~DialogWindowPolicy() override;
 
-    /** Looks at the top-level window at once, as if it had taken the focus. */
+    /** Looks at the top-level window at once, as if it had taken the focus (the main
+        window only has its events watched). */
     void adopt(juce::Component& window);
 
     /** The save dialog's file-name field, or null when the window is no file
@@ -43,6 +49,7 @@ private:
         one). */
     std::set<void*> seen;
     KorvanaLookAndFeel* lookAndFeel = nullptr;
+    QueuedWindowEvents queuedEvents;
     /** The save dialog whose name field is still to take the focus, if any. */
     void* namePending = nullptr;
 

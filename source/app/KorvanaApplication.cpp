@@ -169,6 +169,8 @@ void KorvanaApplication::initialise(const juce::String&)
 
     createDialogs();
     dialogPolicy = std::make_unique<DialogWindowPolicy>([this] { return mainWindow.get(); });
+    if (mainWindow->isOnDesktop())
+        dialogPolicy->adopt(*mainWindow);
     foregroundFollower = std::make_unique<ForegroundFollower>();
     const auto ownDialogs = dialogs->getDialogs();
     std::vector<KorvanaDialog*> allDialogs(ownDialogs.begin(), ownDialogs.end());

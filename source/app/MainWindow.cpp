@@ -82,16 +82,10 @@ void MainWindow::setVisible(bool shouldBeVisible)
         framePosition.placeForNewNativeWindow(*this);
         placementPending = true;
         addToDesktop();
-        // The frame may become known without the window moving: look again a few
-        // times while the window manager frames it.
-        juce::Component::SafePointer<MainWindow> self(this);
-        for (int delay : {200, 600, 1500, 3000})
-            juce::Timer::callAfterDelay(delay,
-                                        [self]
-                                        {
-                                            if (self != nullptr)
-                                                self->settlePlacement();
-                                        });
+        placementStarted = juce::Time::getMillisecondCounter();
+        lastPlacementLook = 0;
+        placementWatch =
+            std::make_unique<juce::VBlankAttachment>(this, [this] { settlePlacement(); });
         WindowIdentity::apply(*this);
     }
     juce::DocumentWindow::setVisible(shouldBeVisible);
@@ -110,9 +104,28 @@ void MainWindow::moved()
 
 void MainWindow::settlePlacement()
 {
-    if (placementPending && isOnDesktop() && framePosition.restorePosition(*this) &&
-        FramePosition::keepFrameOnScreen(*this))
-        placementPending = false;
+    if (!placementPending)
+        return;
+    const auto now = juce::Time::getMillisecondCounter();
+    // Settled, or a window manager that never tells the frame: stop looking (not
+    // from inside the attachment's own call).
+    if (isOnDesktop() && now - placementStarted < 15000)
+    {
+        // Each change goes to the window manager and back: look again after a while.
+        if (now - lastPlacementLook < 100)
+            return;
+        lastPlacementLook = now;
+        if (!framePosition.restorePosition(*this) || !FramePosition::keepFrameOnScreen(*this))
+            return;
+    }
+    placementPending = false;
+    juce::Component::SafePointer<MainWindow> self(this);
+    juce::MessageManager::callAsync(
+        [self]
+        {
+            if (self != nullptr && !self->placementPending)
+                self->placementWatch = nullptr;
+        });
 }
 
 void MainWindow::resized()

@@ -7,6 +7,7 @@
 #include <juce_gui_extra/juce_gui_extra.h>
 
 #include <functional>
+#include <memory>
 
 namespace korvana
 {
@@ -73,6 +74,11 @@ private:
     FramePosition framePosition;
     /** Shown anew: the frame is to be kept on the screen once it is known. */
     bool placementPending = false;
+    /** While placement is pending, looks again on each display refresh: the window
+        manager makes the frame known without moving the window, as late as it
+        gets round to it. */
+    std::unique_ptr<juce::VBlankAttachment> placementWatch;
+    juce::uint32 placementStarted = 0, lastPlacementLook = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(MainWindow)
 };

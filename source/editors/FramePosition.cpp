@@ -90,18 +90,21 @@ bool FramePosition::keepFrameOnScreen(juce::Component& window)
     // smaller, so that the frame fits too.
     const int width = juce::jmin(client.getWidth(), room.getWidth() - size->getLeftAndRight());
     const int height = juce::jmin(client.getHeight(), room.getHeight() - size->getTopAndBottom());
+    bool fits = true;
     if (width > 0 && height > 0 && (width != client.getWidth() || height != client.getHeight()))
     {
         client.setSize(width, height);
         window.setBounds(client);
+        fits = false;
     }
     const auto frame = size->addedTo(client);
     if (!room.contains(frame))
     {
         const auto placed = frame.constrainedWithin(room);
         window.setTopLeftPosition(placed.getX() + size->getLeft(), placed.getY() + size->getTop());
+        fits = false;
     }
-    return true;
+    return fits;
 }
 
 } // namespace korvana

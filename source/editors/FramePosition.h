@@ -28,16 +28,17 @@ public:
 
     /** Once the window manager has framed a newly shown window: moves it, and
         makes it smaller where needed, so that it lies on the screen's work area
-        with its frame. Returns
-        false while the frame is not known yet (call again when the window
-        moves). */
+        with its frame. Returns true once it lies there; false while the frame is
+        not known yet or a change is on its way (call again a little later: the
+        window manager can answer a change late, or a late answer to an earlier one
+        can undo it). */
     static bool keepFrameOnScreen(juce::Component& window);
 
 private:
     static constexpr int maxCorrections = 3;
 
     std::optional<juce::BorderSize<int>> frame;
-    std::optional<juce::Point<int>> wanted;       // where the new window is to be
+    std::optional<juce::Point<int>> wanted; // where the new window is to be
     int corrections = 0;
     std::optional<juce::Point<int>> clientOrigin; // where the window system had it
 };

@@ -72,15 +72,23 @@ DesktopSession::DesktopSession(int width, int height)
     juce::StringArray command{manager};
     if (manager.endsWith("xfwm4"))
         command.addArray({"--compositor=off", "--sm-client-disable"});
-    if (!windowManager.start(command, 0))
-        return;
-
-    // The window manager has taken the screen once it names itself on the root.
-    ready = waitUntil(
-        [] {
-            return run({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}).contains("window id");
-        },
-        20000);
+    // The window manager has taken the screen once it names itself on the root. On a
+    // busy machine one can end at start (its first requests to a server that has just
+    // come up): it is then started again.
+    for (int attempt = 0; attempt < 3 && !ready; ++attempt)
+    {
+        if (!windowManager.start(command, 0))
+            return;
+        ready = waitUntil(
+                    [this]
+                    {
+                        return run({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"})
+                                   .contains("window id") ||
+                               !windowManager.isRunning();
+                    },
+                    20000) &&
+                run({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}).contains("window id");
+    }
 }
 
 DesktopSession::~DesktopSession()
