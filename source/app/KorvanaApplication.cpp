@@ -5,6 +5,7 @@
 #include "actions/SystemEvents.h"
 #include "actions/platform/InputGate.h"
 #include "actions/platform/NativeInput.h"
+#include "actions/platform/WindowManagerEchoes.h"
 #include "actions/platform/X11HeldModifiers.h"
 #include "app/ApplicationCommands.h"
 #include "app/ApplicationDialogs.h"
@@ -171,6 +172,7 @@ void KorvanaApplication::initialise(const juce::String&)
     dialogPolicy = std::make_unique<DialogWindowPolicy>([this] { return mainWindow.get(); });
     if (mainWindow->isOnDesktop())
         dialogPolicy->adopt(*mainWindow);
+    WindowManagerEchoes::install();
     foregroundFollower = std::make_unique<ForegroundFollower>();
     const auto ownDialogs = dialogs->getDialogs();
     std::vector<KorvanaDialog*> allDialogs(ownDialogs.begin(), ownDialogs.end());

@@ -46,7 +46,9 @@ protected:
         enabled) of a menu; -1 chooses the last item. */
     void chooseMenuItem(unsigned long window, int menuIndex, int itemIndex)
     {
-        ASSERT_NE(openMenu(*app, window, menuIndex), 0u) << "menu " << menuIndex << " did not open";
+        const auto m = openMenu(*app, window, menuIndex);
+        if (m == 0) { test::saveScreenshot("DEBUG-menu", screen); for (auto w : DesktopSession::stackingOrder()) fprintf(stderr, "DBG stack %lx %s %s\n", w, test::windowName(w).toRawUTF8(), DesktopSession::property(w, "_NET_WM_STATE").trim().toRawUTF8()); }
+        ASSERT_NE(m, 0u) << "menu " << menuIndex << " did not open" << app->getErrorOutput();
         juce::StringArray keys{"key"};
         if (itemIndex < 0)
             keys.add("Up");
@@ -363,12 +365,12 @@ TEST_F(DesktopJourneyTest, DISABLED_EveryHelpMenuItemOpensAPage)
     if (IsSkipped() || HasFatalFailure())
         return;
 
-    // The Help menu, separators not counted. Each item is tried on a program of its
-    // own: after a dialog closed, the first click on the menu bar can still be lost
-    // (see the note of issue 20).
+    // The Help menu's items that open a page, separators not counted (item 2 starts
+    // the demo, which the everyday journeys try). Each item is tried on a program of
+    // its own.
     const std::pair<int, const char*> items[] = {
-        {0, "Korvana Help"}, {1, "Korvana Release Notes"}, {2, "Korvana Help"}, {3, "Korvana Help"},
-        {4, "Korvana Help"}, {5, "Korvana Help"},          {6, "About Korvana"}};
+        {0, "Korvana Help"}, {1, "Korvana Release Notes"}, {3, "Korvana Help"}, {4, "Korvana Help"},
+        {5, "Korvana Help"}, {6, "Korvana Help"},          {7, "About Korvana"}};
     for (const auto& [item, title] : items)
     {
         SCOPED_TRACE(item);
