@@ -356,10 +356,7 @@ TEST_F(DesktopJourneyTest, DialogsStayAboveTheWindowAndTheKeyboardWorksInThem)
     EXPECT_EQ(app->quitWithKeys(window), 0);
 }
 
-// Not run by default yet: under a loaded machine a click on the menu bar is still
-// lost now and then (see the note of issue 20). Run it with
-// --gtest_also_run_disabled_tests.
-TEST_F(DesktopJourneyTest, DISABLED_EveryHelpMenuItemOpensAPage)
+TEST_F(DesktopJourneyTest, EveryHelpMenuItemOpensAPage)
 {
     startDesktop(1280, 1024);
     if (IsSkipped() || HasFatalFailure())
@@ -402,9 +399,8 @@ TEST_F(DesktopJourneyTest, DISABLED_EveryHelpMenuItemOpensAPage)
             test::pressKeys(opened, "Escape");
         }
         ASSERT_TRUE(waitUntilGone(title)) << app->visibleWindowNames().joinIntoString(", ");
-        // How the program ends after the help showed is left to the other journeys
-        // (see the note of issue 20: it was seen to end by a signal here).
-        app->quitWithKeys(window);
+        // It ends cleanly after its help showed.
+        EXPECT_EQ(app->quitWithKeys(window), 0);
         app = nullptr;
     }
 }
