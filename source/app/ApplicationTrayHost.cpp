@@ -2,6 +2,7 @@
 
 #include "actions/SystemEvents.h"
 #include "app/KorvanaApplication.h"
+#include "app/SysTray.h"
 
 namespace korvana
 {
@@ -9,6 +10,12 @@ namespace korvana
 ApplicationTrayHost::ApplicationTrayHost(KorvanaApplication& applicationToUse)
     : application(applicationToUse)
 {
+}
+
+ApplicationTrayHost::~ApplicationTrayHost()
+{
+    if (mainWindow != nullptr)
+        mainWindow->removeComponentListener(this);
 }
 
 void ApplicationTrayHost::showMainWindow()
@@ -45,6 +52,33 @@ void ApplicationTrayHost::quit()
 void ApplicationTrayHost::changeListenerCallback(juce::ChangeBroadcaster*)
 {
     application.trayIconMoved();
+}
+
+void ApplicationTrayHost::followMainWindow(juce::Component& window)
+{
+    if (mainWindow != nullptr)
+        mainWindow->removeComponentListener(this);
+    mainWindow = &window;
+    mainWindow->addComponentListener(this);
+    stateChanged();
+}
+
+void ApplicationTrayHost::stateChanged()
+{
+    if (auto* tray = application.getSysTray())
+        tray->hostChanged();
+}
+
+void ApplicationTrayHost::componentVisibilityChanged(juce::Component&)
+{
+    stateChanged();
+}
+
+void ApplicationTrayHost::componentBeingDeleted(juce::Component& window)
+{
+    window.removeComponentListener(this);
+    if (mainWindow == &window)
+        mainWindow = nullptr;
 }
 
 } // namespace korvana

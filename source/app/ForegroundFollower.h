@@ -2,6 +2,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <vector>
+
 namespace korvana
 {
 
@@ -15,7 +17,12 @@ namespace korvana
     JUCE then closes every menu at once, so a click on the menu bar does nothing.
     Whenever the user presses a mouse button in one of the program's windows, or the
     keyboard focus moves inside the program, the flag is set again if one of its
-    windows holds the X focus. Message thread. */
+    windows holds the X focus.
+
+    The mouse is heard on the program's own windows only (the desktop's windows, looked
+    for at construction, at every focus change and at refresh()), not through a
+    desktop-wide mouse listener: that would keep JUCE polling the pointer as long as
+    the program runs. Message thread. */
 class ForegroundFollower : private juce::MouseListener, private juce::FocusChangeListener
 {
 public:
@@ -26,9 +33,17 @@ public:
         one does. */
     static bool follow();
 
+    /** Starts hearing the mouse in desktop windows that appeared since the last
+        look. */
+    void refresh();
+    /** How many windows are heard now (tests). */
+    int getNumWindowsHeard() const;
+
 private:
     void mouseDown(const juce::MouseEvent&) override;
     void globalFocusChanged(juce::Component*) override;
+
+    std::vector<juce::Component::SafePointer<juce::Component>> windows;
 };
 
 } // namespace korvana

@@ -27,6 +27,7 @@
 #include "app/ResourceLocations.h"
 #include "app/SysTray.h"
 #include "app/TerminationWatcher.h"
+#include "app/TooltipPresence.h"
 #include "app/TrackingService.h"
 #include "app/TrackingStatusText.h"
 #include "app/WindowIdentity.h"
@@ -111,7 +112,8 @@ void KorvanaApplication::initialise(const juce::String&)
             systemEvents->setPictureMode(mode);
     };
     editorServices.heldModifiers = [] { return juce::ModifierKeys(X11HeldModifiers::query()); };
-    editorServices.tooltipWindow = &tooltipWindow;
+    tooltips = std::make_unique<TooltipPresence>(700);
+    editorServices.tooltipWindow = [this] { return getTooltipWindow(); };
     editorServices.pointerSteered = [this]
     { return systemEvents != nullptr && systemEvents->movedPointerRecently(500); };
     auto editor = std::make_unique<GestureMappingComponent>(nullptr, std::move(editorServices));
@@ -178,10 +180,17 @@ void KorvanaApplication::initialise(const juce::String&)
     std::vector<KorvanaDialog*> allDialogs(ownDialogs.begin(), ownDialogs.end());
     allDialogs.push_back(&everyday->getTemplates().getDialog());
     allDialogs.push_back(&everyday->getProfilesDialog());
+    tooltips->watch(*mainWindow);
+    trayHost->followMainWindow(*mainWindow);
     for (auto* dialog : allDialogs)
     {
+        tooltips->watch(*dialog);
         dialog->onNativeWindowCreated = [this](KorvanaDialog& window)
-        { WindowIdentity::apply(window, mainWindow.get()); };
+        {
+            WindowIdentity::apply(window, mainWindow.get());
+            if (foregroundFollower != nullptr)
+                foregroundFollower->refresh();
+        };
         dialog->onHidden = [this]
         {
             if (mainWindow != nullptr && mainWindow->isVisible())
@@ -407,6 +416,7 @@ void KorvanaApplication::shutdown()
 
     dialogPolicy = nullptr;
     foregroundFollower = nullptr;
+    tooltips = nullptr;
     hints = nullptr;
     notifications = nullptr;
     dialogs = nullptr;
@@ -486,6 +496,11 @@ void KorvanaApplication::showHelp()
     postMessage(new ApplicationMessage(ApplicationMessage::showHelp, 0));
 }
 
+juce::TooltipWindow* KorvanaApplication::getTooltipWindow() const noexcept
+{
+    return tooltips != nullptr ? tooltips->get() : nullptr;
+}
+
 bool KorvanaApplication::isMainWindowVisible() const
 {
     return mainWindow != nullptr && mainWindow->isVisible();
@@ -549,6 +564,7 @@ void KorvanaApplication::handleMessage(const juce::Message& message)
         break;
     case ApplicationMessage::refreshTitle:
         refreshTitle();
+        trayHost->stateChanged(); // actions may have been switched
         break;
     case ApplicationMessage::replaceDocument:
         setDocument(std::move(m->document));

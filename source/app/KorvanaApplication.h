@@ -39,6 +39,7 @@ class EverydayUse;
 class SysTray;
 class SystemEvents;
 class TerminationWatcher;
+class TooltipPresence;
 
 /** The application object. It creates every long-lived part of the program in a
     fixed order, owns the current document and replaces it when another is opened,
@@ -137,7 +138,8 @@ public:
     EverydayUse* getEverydayUse() const noexcept { return everyday.get(); }
     ApplicationDialogs* getDialogs() const noexcept { return dialogs.get(); }
     const juce::StringArray& getMenuNames() const noexcept { return menuNames; }
-    juce::TooltipWindow& getTooltipWindow() noexcept { return tooltipWindow; }
+    /** The tooltip window while a window of the program is shown, else null. */
+    juce::TooltipWindow* getTooltipWindow() const noexcept;
 
 private:
     void loadTranslation();
@@ -169,7 +171,7 @@ private:
     std::unique_ptr<HotKeyRegistry> hotKeys;
     std::unique_ptr<ApplicationTrayHost> trayHost;
     std::unique_ptr<SysTray> sysTray;
-    juce::TooltipWindow tooltipWindow{nullptr, 700};
+    std::unique_ptr<TooltipPresence> tooltips;
     LoginItem loginItem;
     ControllerDisconnectedComponent controllerDisconnected;
     ClickForOptionsComponent clickForOptions;

@@ -74,8 +74,7 @@ MainComponent::MainComponent(KorvanaDocument& doc, Options options)
     sourceLabel.setColour(juce::Label::backgroundColourId, juce::Colours::black);
     sourceLabel.setColour(juce::Label::textColourId, juce::Colour(160, 160, 160));
     sourceLabel.setJustificationType(juce::Justification::centredRight);
-    if (trackingStatus)
-        startTimer(statusIntervalMs);
+    followWindow();
 
     doc.addDocumentListener(this);
     stage->getEditor().setWantsKeyboardFocus(true);
@@ -83,6 +82,9 @@ MainComponent::MainComponent(KorvanaDocument& doc, Options options)
 
 MainComponent::~MainComponent()
 {
+    stopTimer();
+    if (window != nullptr)
+        window->removeComponentListener(this);
     if (document != nullptr)
     {
         if (editorListener != nullptr)
@@ -147,6 +149,50 @@ void MainComponent::handleMessage(const juce::Message& message)
         stateKnown = true;
         updateStatus();
     }
+}
+
+void MainComponent::visibilityChanged()
+{
+    followWindow();
+}
+
+void MainComponent::parentHierarchyChanged()
+{
+    followWindow();
+}
+
+void MainComponent::componentVisibilityChanged(juce::Component&)
+{
+    followWindow();
+}
+
+void MainComponent::componentBeingDeleted(juce::Component& gone)
+{
+    gone.removeComponentListener(this);
+    if (window == &gone)
+        window = nullptr;
+}
+
+void MainComponent::followWindow()
+{
+    auto* top = getTopLevelComponent();
+    if (top != window)
+    {
+        if (window != nullptr)
+            window->removeComponentListener(this);
+        window = top;
+        if (window != nullptr)
+            window->addComponentListener(this);
+    }
+
+    const bool shown =
+        trackingStatus && isVisible() && window->isVisible() && window->isOnDesktop();
+    if (shown == isTimerRunning())
+        return;
+    if (!shown)
+        return stopTimer();
+    startTimer(statusIntervalMs);
+    updateStatus(); // what changed while hidden
 }
 
 void MainComponent::timerCallback()

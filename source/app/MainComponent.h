@@ -25,6 +25,7 @@ class MainComponent : public juce::Component,
                       public DocumentListener,
                       private juce::MessageListener,
                       private juce::Timer,
+                      private juce::ComponentListener,
                       public juce::FileDragAndDropTarget
 {
 public:
@@ -42,7 +43,8 @@ public:
         std::function<bool(const juce::File&)> openDocument;
         juce::Font bannerFont{20.0f};
         /** What to say about the tracking service, asked twice a second on the
-            message thread; none: the banner only follows the controller state. */
+            message thread while the window is shown, and at once when it shows;
+            none: the banner only follows the controller state. */
         std::function<TrackingStatusText()> trackingStatus;
     };
 
@@ -64,6 +66,8 @@ public:
     void controllerStateChanged(bool isConnected);
     bool isBannerVisible() const { return disconnectedLabel.isVisible(); }
     juce::String getBannerText() const { return disconnectedLabel.getText(); }
+    /** Whether the tracking status is being asked for (only while shown). */
+    bool isFollowingStatus() const { return isTimerRunning(); }
     /** The line naming the service and the gesture source; hidden while none. */
     const juce::Label& getSourceLabel() const noexcept { return sourceLabel; }
     /** The banner, for a window that gives it a place of its own; this component
@@ -85,6 +89,13 @@ public:
 private:
     void handleMessage(const juce::Message& message) override;
     void timerCallback() override;
+    void visibilityChanged() override;
+    void parentHierarchyChanged() override;
+    // ComponentListener, on the window this is in
+    void componentVisibilityChanged(juce::Component&) override;
+    void componentBeingDeleted(juce::Component&) override;
+    /** Asks for the tracking status only while the window shows. */
+    void followWindow();
     /** Shows what the controller state and the tracking status say. */
     void updateStatus();
 
@@ -96,6 +107,7 @@ private:
     bool connected = false;
     bool stateKnown = false;
 
+    juce::Component* window = nullptr; // listened to while this is in it
     juce::Label disconnectedLabel;
     juce::Label sourceLabel;
     juce::Viewport viewport;

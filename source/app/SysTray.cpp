@@ -33,7 +33,7 @@ SysTray::SysTray(SysTrayHost& hostToUse)
     StatusNotifierItem::Listener& listener = *this;
     statusNotifierItem = std::make_unique<StatusNotifierItem>(listener, korvanaAppearance(),
                                                               TrayMenu::build(false, false));
-    startTimer(tickMs);
+    settle();
 }
 
 SysTray::~SysTray()
@@ -54,6 +54,11 @@ void SysTray::setToolTip(const juce::String& text)
         xembedIcon->setTooltip(text);
         xembedIcon->setIconTooltip(text);
     }
+}
+
+void SysTray::hostChanged()
+{
+    refreshExportedMenu();
 }
 
 juce::String SysTray::getBusName() const
@@ -110,9 +115,11 @@ void SysTray::handleMessage(const juce::Message& message)
         rememberPanelPosition(trayMessage->position);
         host.showMainWindow();
         refreshExportedMenu();
+        settle();
         break;
 
     case SysTrayMessage::showMenu:
+        settle();
         rememberPanelPosition(trayMessage->position);
         if (trayMessage->position)
             showMenu(juce::Desktop::getInstance().getDisplays().physicalToLogical(
@@ -132,15 +139,18 @@ void SysTray::handleMessage(const juce::Message& message)
             useStatusNotifierItem();
         else
             useXEmbed();
+        settle();
         break;
 
     case SysTrayMessage::menuItemChosen:
         TrayMenu::perform(host, (int)trayMessage->parameter);
         refreshExportedMenu();
+        settle();
         break;
 
     case SysTrayMessage::refreshMenu:
         refreshExportedMenu();
+        settle();
         break;
 
     default:
@@ -150,10 +160,36 @@ void SysTray::handleMessage(const juce::Message& message)
 
 void SysTray::timerCallback()
 {
-    refreshExportedMenu();
+    if (settleTicksLeft > 0)
+    {
+        --settleTicksLeft;
+        refreshExportedMenu();
+    }
 
-    if (!panelShowsItem && --ticksUntilTrayCheck <= 0)
+    if (!panelShowsItem && (int)(juce::Time::getMillisecondCounter() - nextTrayCheckMs) >= 0)
         checkTrayManager();
+
+    scheduleTicks();
+}
+
+void SysTray::settle()
+{
+    settleTicksLeft = settleMs / tickMs;
+    scheduleTicks();
+}
+
+void SysTray::scheduleTicks()
+{
+    int interval = 0;
+    if (settleTicksLeft > 0)
+        interval = tickMs;
+    else if (!panelShowsItem)
+        interval = juce::jmax(tickMs, (int)(nextTrayCheckMs - juce::Time::getMillisecondCounter()));
+
+    if (interval == 0)
+        stopTimer();
+    else if (!isTimerRunning() || getTimerInterval() != interval)
+        startTimer(interval);
 }
 
 void SysTray::refreshExportedMenu()
@@ -187,7 +223,7 @@ void SysTray::useXEmbed()
 
 void SysTray::checkTrayManager()
 {
-    ticksUntilTrayCheck = trayManagerPollMs / tickMs;
+    nextTrayCheckMs = juce::Time::getMillisecondCounter() + (juce::uint32)trayManagerPollMs;
 
     const auto owner = X11TrayManager::findOwner();
     if (owner == dockedTrayManager && (owner == 0) == (xembedIcon == nullptr))

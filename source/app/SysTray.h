@@ -24,6 +24,13 @@ class XEmbedTrayIcon;
     system tray. While neither a panel nor a system tray is there (a session
     starting up), the tray waits for one and shows itself when it comes.
 
+    The menu the panel reads follows the host: the host calls hostChanged() whenever
+    the window shows or hides or actions are switched, the panel's AboutToShow asks
+    afresh, and for a few seconds after the tray starts and after each use of the
+    icon the tray also looks for itself (the host may apply a choice later). Nothing
+    ticks while the icon sits unused in a panel; with no panel showing the item, the
+    tray looks for a system tray every two seconds.
+
     Message thread, apart from the bus thread inside StatusNotifierItem, which
     reaches the application only through messages. The host is called on the
     message thread only, never from the constructor. */
@@ -56,6 +63,17 @@ public:
     /** The icon's tooltip ("Korvana" until changed), on either kind of icon. */
     void setToolTip(const juce::String& text);
     const juce::String& getToolTip() const noexcept { return toolTip; }
+
+    /** What the menu shows (the window's visibility, actions disabled) may have
+        changed: the exported menu follows at once. Message thread. */
+    void hostChanged();
+
+    /** Whether the tray wakes up by itself now (tests). */
+    bool isTicking() const { return isTimerRunning(); }
+
+    /** How long the tray keeps looking at the host by itself after a start or a use
+        of the icon. */
+    static constexpr int settleMs = 2000;
 
     /** Which kind of icon is in use. */
     Kind getKind() const { return kind; }
@@ -97,6 +115,10 @@ private:
     void createXEmbedIcon(unsigned long trayManager);
     void removeXEmbedIcon();
     void refreshExportedMenu();
+    /** Looks at the host by itself for a while (settleMs). */
+    void settle();
+    /** Runs the timer as fast as settling or the tray check needs, or stops it. */
+    void scheduleTicks();
     void rememberPanelPosition(std::optional<juce::Point<int>> physicalPosition);
     void setIconBounds(std::optional<juce::Rectangle<int>> bounds);
     void updateIconBounds();
@@ -110,7 +132,8 @@ private:
     bool panelShowsItem = false;
     bool menuShowing = false;
     unsigned long dockedTrayManager = 0;
-    int ticksUntilTrayCheck = 0;
+    int settleTicksLeft = 0;
+    juce::uint32 nextTrayCheckMs = 0; // millisecond counter; 0: at the next tick
     std::optional<juce::Rectangle<int>> iconBounds;
     std::optional<std::vector<TrayMenuItem>> exportedItems;
     std::unique_ptr<XEmbedTrayIcon> xembedIcon;

@@ -211,9 +211,14 @@ juce::TextButton* ActionSelectionComponent::findModifierToggle(int flag) const
     return nullptr;
 }
 
+void ActionSelectionComponent::setTooltipWindow(std::function<juce::TooltipWindow*()> window)
+{
+    tooltipWindow = std::move(window);
+}
+
 void ActionSelectionComponent::setTooltipWindow(juce::TooltipWindow* window)
 {
-    tooltipWindow = window;
+    setTooltipWindow([window] { return window; });
 }
 
 void ActionSelectionComponent::prepareForGesture(GestureCode code)
@@ -352,7 +357,7 @@ void ActionSelectionComponent::startKeyCapture()
 
 void ActionSelectionComponent::showHelp()
 {
-    auto* window = tooltipWindow;
+    auto* window = tooltipWindow ? tooltipWindow() : nullptr;
     if (window == nullptr)
     {
         // Only ever shown by hand: it must not show every tooltip a second time.

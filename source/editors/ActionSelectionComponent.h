@@ -9,6 +9,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -49,7 +50,10 @@ public:
     void loadGestureConfig(const GestureConfig& config);
 
     /** The tooltip window the "?" button shows its text in at once (the application
-        hands its own over). Without one the panel uses one of its own. */
+        hands its own over), asked at each click. While it gives none the panel uses
+        one of its own. */
+    void setTooltipWindow(std::function<juce::TooltipWindow*()> window);
+    /** A tooltip window that outlives the panel. */
     void setTooltipWindow(juce::TooltipWindow* window);
 
     // ActionSelector
@@ -126,7 +130,7 @@ private:
     FileLaunchButton fileField;
     OtherActionsList otherActions;
     juce::TextButton helpButton;
-    juce::TooltipWindow* tooltipWindow = nullptr;
+    std::function<juce::TooltipWindow*()> tooltipWindow;
     std::unique_ptr<juce::TooltipWindow> ownTooltipWindow;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(ActionSelectionComponent)

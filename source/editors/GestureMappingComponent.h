@@ -63,8 +63,9 @@ public:
         /** Reads the X keycode of a key captured in the action popup; the
             process's reader when null. */
         NativeKeyReader* keyReader = nullptr;
-        /** Shows the "?" help of the action popup at once. */
-        juce::TooltipWindow* tooltipWindow = nullptr;
+        /** The tooltip window that shows the "?" help of the action popup at once,
+            asked each time (null while there is none). */
+        std::function<juce::TooltipWindow*()> tooltipWindow;
         /** True while Korvana itself moves the pointer (steering): the editor
             then lets the pointer pass, so that it lights no hover states and
             shows no tooltips on its way across the window. */

@@ -416,6 +416,46 @@ TEST_F(SysTrayTest, MenuChoicesReachTheApplicationAndTheTicksFollow)
     EXPECT_EQ(host.shown, 0);
 }
 
+TEST_F(SysTrayTest, SettledInAPanelItSleepsAndTheHostsNoticesMoveTheMenu)
+{
+    startTrayWithWatcher();
+    const auto ticks = [&]
+    {
+        const auto items = panelClient->getLayout(service);
+        return items.size() == 4
+                   ? items[0].properties.at("toggle-state") + items[1].properties.at("toggle-state")
+                   : std::string();
+    };
+
+    // Once settled it wakes no more by itself.
+    ASSERT_TRUE(runUntil([&] { return !tray->isTicking(); }, SysTray::settleMs + 2000));
+    runFor(300);
+    EXPECT_FALSE(tray->isTicking());
+
+    // The host's word is enough, at once, for either tick.
+    const struct
+    {
+        bool visible, disabled;
+        const char* expected;
+    } cases[] = {
+        {true, false, "10"}, {true, true, "11"}, {false, true, "01"}, {false, false, "00"}};
+    for (const auto& c : cases)
+    {
+        host.visible = c.visible;
+        host.disabled = c.disabled;
+        tray->hostChanged();
+        EXPECT_EQ(ticks(), c.expected);
+        EXPECT_FALSE(tray->isTicking());
+    }
+
+    // A use of the icon wakes it for a while: the host may follow a choice later.
+    ASSERT_TRUE(panelClient->clickMenuItem(service, 2)); // Disable Actions
+    ASSERT_TRUE(runUntil([&] { return host.disabled && tray->isTicking(); }));
+    host.visible = true; // behind the tray's back
+    EXPECT_TRUE(runUntil([&] { return ticks() == "11"; }, 1000));
+    EXPECT_TRUE(runUntil([&] { return !tray->isTicking(); }, SysTray::settleMs + 2000));
+}
+
 TEST_F(SysTrayTest, AboutToShowWaitsForFreshTicks)
 {
     startTrayWithWatcher();

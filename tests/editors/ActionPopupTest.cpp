@@ -291,6 +291,31 @@ TEST_F(ActionPopupTest, TheQuestionMarkShowsItsTextAtOnce)
     EXPECT_TRUE(callback.calls.empty());
 }
 
+TEST_F(ActionPopupTest, TheQuestionMarkAsksForTheTooltipWindowAtEachClick)
+{
+    // The application's tooltip window comes and goes with its windows.
+    juce::TooltipWindow* current = nullptr;
+    panel->setTooltipWindow([&current] { return current; });
+    const auto otherTipShowing = [this]
+    {
+        auto& desktop = juce::Desktop::getInstance();
+        for (int i = 0; i < desktop.getNumComponents(); ++i)
+            if (auto* tip = dynamic_cast<juce::TooltipWindow*>(desktop.getComponent(i)))
+                if (tip != &tooltips && tip->isVisible())
+                    return true;
+        return false;
+    };
+
+    clickOn(panel->getHelpButton()); // none now: the panel's own shows the text
+    EXPECT_TRUE(test::pumpUntil(otherTipShowing, 500));
+    EXPECT_FALSE(tooltips.isVisible());
+
+    current = &tooltips;
+    clickOn(panel->getHelpButton());
+    EXPECT_TRUE(test::pumpUntil([&] { return tooltips.isVisible(); }, 500));
+    EXPECT_TRUE(callback.calls.empty());
+}
+
 TEST_F(ActionPopupTest, DroppedFilesAndFoldersThatExistAreChosenOthersAreNot)
 {
     const auto folder = juce::File::createTempFile("korvana-drop");

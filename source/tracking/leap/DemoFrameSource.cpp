@@ -16,30 +16,10 @@ DemoFrameSource::DemoFrameSource(std::vector<std::shared_ptr<const Recording>> r
             recordings.push_back(std::move(recording));
 }
 
-bool DemoFrameSource::waitUntil(std::chrono::steady_clock::time_point deadline, FrameSink& sink)
-{
-    std::unique_lock<std::mutex> l(mutex);
-    for (;;)
-    {
-        wakeUp.wait_until(l, deadline, [this] { return stopRequested || wakeRequested; });
-        if (stopRequested)
-            return false;
-        if (!wakeRequested)
-            return true;
-        wakeRequested = false;
-        l.unlock();
-        sink.sourceWoken();
-        l.lock();
-    }
-}
-
 void DemoFrameSource::run(FrameSink& sink)
 {
-    {
-        std::lock_guard<std::mutex> l(mutex);
-        if (stopRequested)
-            return;
-    }
+    if (wait.isStopped())
+        return;
     sink.sourceConnected();
 
     using Clock = std::chrono::steady_clock;
@@ -70,7 +50,7 @@ void DemoFrameSource::run(FrameSink& sink)
             const auto offset =
                 std::max<std::int64_t>(0, elapsed(first, recording.frameTimestamp(i)));
             timestamp = std::max(timestamp, base + offset);
-            if (!waitUntil(start + std::chrono::microseconds(timestamp), sink))
+            if (!wait.until(start + std::chrono::microseconds(timestamp), sink))
             {
                 stopped = true;
                 break;
@@ -89,7 +69,7 @@ void DemoFrameSource::run(FrameSink& sink)
         while (timestamp + frameGapUs <= pauseEnd)
         {
             timestamp += frameGapUs;
-            if (!waitUntil(start + std::chrono::microseconds(timestamp), sink))
+            if (!wait.until(start + std::chrono::microseconds(timestamp), sink))
             {
                 stopped = true;
                 break;
@@ -105,20 +85,12 @@ void DemoFrameSource::run(FrameSink& sink)
 
 void DemoFrameSource::wake()
 {
-    {
-        std::lock_guard<std::mutex> l(mutex);
-        wakeRequested = true;
-    }
-    wakeUp.notify_all();
+    wait.wake();
 }
 
 void DemoFrameSource::stop()
 {
-    {
-        std::lock_guard<std::mutex> l(mutex);
-        stopRequested = true;
-    }
-    wakeUp.notify_all();
+    wait.stop();
 }
 
 } // namespace Leap

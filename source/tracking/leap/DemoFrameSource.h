@@ -2,12 +2,10 @@
 
 #include "tracking/leap/FrameSource.h"
 #include "tracking/leap/Recording.h"
+#include "tracking/leap/SourceWait.h"
 
-#include <chrono>
-#include <condition_variable>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <vector>
 
 namespace Leap
@@ -34,17 +32,10 @@ public:
     static constexpr int pauseMs = 600;
 
 private:
-    /** Waits until the wall clock reaches the deadline or stop() is called,
-        answering wake() meanwhile; false when stopped. */
-    bool waitUntil(std::chrono::steady_clock::time_point deadline, FrameSink& sink);
-
     std::vector<std::shared_ptr<const Recording>> recordings;
     std::function<void()> finished;
 
-    std::mutex mutex;
-    std::condition_variable wakeUp;
-    bool stopRequested = false;
-    bool wakeRequested = false;
+    SourceWait wait;
 };
 
 } // namespace Leap

@@ -18,30 +18,10 @@ bool RecordedFrameSource::providesGestures() const
     return recording != nullptr && recording->hasGestures() && !options.ignoreRecordedGestures;
 }
 
-bool RecordedFrameSource::waitUntil(std::chrono::steady_clock::time_point deadline, FrameSink& sink)
-{
-    std::unique_lock<std::mutex> l(mutex);
-    for (;;)
-    {
-        wakeUp.wait_until(l, deadline, [this] { return stopRequested || wakeRequested; });
-        if (stopRequested)
-            return false;
-        if (!wakeRequested)
-            return true;
-        wakeRequested = false;
-        l.unlock();
-        sink.sourceWoken();
-        l.lock();
-    }
-}
-
 void RecordedFrameSource::run(FrameSink& sink)
 {
-    {
-        std::lock_guard<std::mutex> l(mutex);
-        if (stopRequested || recording == nullptr)
-            return;
-    }
+    if (wait.isStopped() || recording == nullptr)
+        return;
     sink.sourceConnected();
 
     using Clock = std::chrono::steady_clock;
@@ -59,14 +39,12 @@ void RecordedFrameSource::run(FrameSink& sink)
             // Timestamps that run backwards are delivered at once.
             const auto offset = std::clamp<std::int64_t>(
                 elapsed(firstTimestamp, recording->frameTimestamp(i)), 0, latest);
-            if (!waitUntil(start + std::chrono::microseconds(offset), sink))
+            if (!wait.until(start + std::chrono::microseconds(offset), sink))
                 break;
         }
-        else
+        else if (wait.isStopped())
         {
-            std::lock_guard<std::mutex> l(mutex);
-            if (stopRequested)
-                break;
+            break;
         }
         auto frame = std::make_shared<FrameData>();
         recording->copyFrame(i, *frame);
@@ -77,20 +55,12 @@ void RecordedFrameSource::run(FrameSink& sink)
 
 void RecordedFrameSource::wake()
 {
-    {
-        std::lock_guard<std::mutex> l(mutex);
-        wakeRequested = true;
-    }
-    wakeUp.notify_all();
+    wait.wake();
 }
 
 void RecordedFrameSource::stop()
 {
-    {
-        std::lock_guard<std::mutex> l(mutex);
-        stopRequested = true;
-    }
-    wakeUp.notify_all();
+    wait.stop();
 }
 
 } // namespace Leap

@@ -2,10 +2,7 @@
 
 #include "tracking/leap/FrameSource.h"
 #include "tracking/leap/Recording.h"
-
-#include <chrono>
-#include <condition_variable>
-#include <mutex>
+#include "tracking/leap/SourceWait.h"
 
 namespace Leap
 {
@@ -37,17 +34,10 @@ public:
     bool providesGestures() const override;
 
 private:
-    /** Waits until the wall clock reaches the deadline or stop() is called,
-        answering wake() meanwhile; false when stopped. */
-    bool waitUntil(std::chrono::steady_clock::time_point deadline, FrameSink& sink);
-
     std::shared_ptr<const Recording> recording;
     Options options;
 
-    std::mutex mutex;
-    std::condition_variable wakeUp;
-    bool stopRequested = false;
-    bool wakeRequested = false;
+    SourceWait wait;
 };
 
 } // namespace Leap
