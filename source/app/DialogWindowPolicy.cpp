@@ -44,8 +44,12 @@ void DialogWindowPolicy::globalFocusChanged(juce::Component* focused)
         return;
     auto& window = *focused->getTopLevelComponent();
     adopt(window);
-    // The name field asked for the focus before the window had it: it gets it now.
-    if (auto* peer = window.getPeer(); peer != nullptr && namePending == peer->getNativeHandle())
+    // The name field asked for the focus before the window had it, or the save
+    // dialog took the focus for itself as it became modal (typed keys would then go
+    // nowhere): the field gets it now.
+    auto* peer = window.getPeer();
+    if (peer != nullptr && (namePending == peer->getNativeHandle() ||
+                            (focused == &window && findFileNameField(window) != nullptr)))
         focusFileName(window);
 }
 

@@ -46,9 +46,7 @@ protected:
         enabled) of a menu; -1 chooses the last item. */
     void chooseMenuItem(unsigned long window, int menuIndex, int itemIndex)
     {
-        const auto m = openMenu(*app, window, menuIndex);
-        if (m == 0) { test::saveScreenshot("DEBUG-menu", screen); for (auto w : DesktopSession::stackingOrder()) fprintf(stderr, "DBG stack %lx %s %s\n", w, test::windowName(w).toRawUTF8(), DesktopSession::property(w, "_NET_WM_STATE").trim().toRawUTF8()); }
-        ASSERT_NE(m, 0u) << "menu " << menuIndex << " did not open" << app->getErrorOutput();
+        ASSERT_NE(openMenu(*app, window, menuIndex), 0u) << "menu " << menuIndex << " did not open";
         juce::StringArray keys{"key"};
         if (itemIndex < 0)
             keys.add("Up");
@@ -235,10 +233,7 @@ TEST_F(DesktopJourneyTest, HidingAndShowingLeavesTheWindowWhereItWas)
     }
 }
 
-// Not run by default yet: the dialog belongs to the main window and has the
-// keyboard, but what is typed does not always reach its file-name field under
-// Xvfb. Run it with --gtest_also_run_disabled_tests.
-TEST_F(DesktopJourneyTest, DISABLED_TheSaveDialogTakesATypedNameAndBelongsToTheWindow)
+TEST_F(DesktopJourneyTest, TheSaveDialogTakesATypedNameAndBelongsToTheWindow)
 {
     startDesktop(1280, 1024);
     if (IsSkipped() || HasFatalFailure())
