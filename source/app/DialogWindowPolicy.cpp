@@ -62,6 +62,28 @@ void DialogWindowPolicy::focusFileName(juce::Component& window)
     field->grabKeyboardFocus();
     field->selectAll();
     namePending = field->hasKeyboardFocus(false) ? nullptr : peer->getNativeHandle();
+    // The field keeps Escape for itself, so the dialog's Cancel (which answers
+    // Escape) would never hear it while a name is typed.
+    juce::Component::SafePointer<juce::Component> dialog(&window);
+    field->onEscapeKey = [dialog]
+    {
+        if (dialog == nullptr)
+            return;
+        std::function<juce::Button*(juce::Component&)> findCancel =
+            [&](juce::Component& c) -> juce::Button*
+        {
+            if (auto* button = dynamic_cast<juce::Button*>(&c);
+                button != nullptr &&
+                button->isRegisteredForShortcut(juce::KeyPress(juce::KeyPress::escapeKey)))
+                return button;
+            for (auto* child : c.getChildren())
+                if (auto* found = findCancel(*child))
+                    return found;
+            return nullptr;
+        };
+        if (auto* cancel = findCancel(*dialog))
+            cancel->triggerClick();
+    };
 }
 
 juce::TextEditor* DialogWindowPolicy::findFileNameField(juce::Component& window)

@@ -241,6 +241,20 @@ TEST_F(DesktopJourneyTest, TheSaveDialogTakesATypedNameAndBelongsToTheWindow)
     const auto window = startProgram();
     ASSERT_NE(window, 0u) << app->getErrorOutput();
 
+    // Escape cancels the dialog also while a name is being typed.
+    const auto first = app->pressKeysForWindow(window, "ctrl+shift+s", "^Save as a Korvana file");
+    ASSERT_NE(first, 0u) << app->visibleWindowNames().joinIntoString(", ");
+    ASSERT_TRUE(test::waitUntil(
+        [&] {
+            return test::xdotool({"getwindowfocus"}).trim().getLargeIntValue() ==
+                   (juce::int64)first;
+        },
+        10000));
+    test::xdotool({"type", "--delay", "20", "not this"});
+    test::xdotool({"key", "Escape"});
+    EXPECT_TRUE(waitUntilGone("Save as a Korvana file..."));
+    EXPECT_EQ(test::windowName(window), "Korvana - untitled");
+
     const auto dialog = app->pressKeysForWindow(window, "ctrl+shift+s", "^Save as a Korvana file");
     ASSERT_NE(dialog, 0u) << app->visibleWindowNames().joinIntoString(", ");
     // Kept with its window, and, once it has the keyboard, the file name takes what
@@ -264,6 +278,8 @@ TEST_F(DesktopJourneyTest, TheSaveDialogTakesATypedNameAndBelongsToTheWindow)
     juce::Array<juce::File> saved;
     home.root.findChildFiles(saved, juce::File::findFiles, true, "road trip.kvn");
     EXPECT_EQ(saved.size(), 1);
+    home.root.findChildFiles(saved, juce::File::findFiles, true, "not this*");
+    EXPECT_EQ(saved.size(), 1) << "the cancelled name was saved";
     EXPECT_EQ(app->quitWithKeys(window), 0);
 }
 
