@@ -391,17 +391,8 @@ TEST_F(DesktopJourneyTest, EveryHelpMenuItemOpensAPage)
         {
             // Escape closes the help window also while its page has the keyboard focus.
             const auto page = test::windowBounds(opened);
-            ASSERT_TRUE(test::waitUntil(
-                [&]
-                {
-                    // The page is there once it is no longer one colour.
-                    const auto shot = test::captureScreen(page.withHeight(200));
-                    for (int x = 0; x < shot.getWidth(); x += 3)
-                        if (shot.getPixelAt(x, 100) != shot.getPixelAt(0, 100))
-                            return true;
-                    return false;
-                },
-                20000));
+            ASSERT_TRUE(test::waitUntil([&] { return showsHelpPage(page); }, 30000));
+            test::saveScreenshot("desktop-help-page", page);
             clickAt(page.getCentre());
             test::xdotool({"key", "Escape"});
         }

@@ -41,6 +41,24 @@ protected:
                (GetParam().scale > 1 ? "-2x" : "-1x");
     }
 
+    /** The window's inside once its size and place hold still (a dialog can still be
+        laid out for the scale as it appears). */
+    static juce::Rectangle<int> settledBounds(unsigned long window)
+    {
+        juce::Rectangle<int> last;
+        test::waitUntil(
+            [&]
+            {
+                const auto now = test::windowBounds(window);
+                const bool still = !now.isEmpty() && now == last;
+                last = now;
+                juce::Thread::sleep(150);
+                return still;
+            },
+            10000);
+        return last;
+    }
+
     /** Saves the window's picture once it holds still (two captures alike). */
     void saveSettled(const juce::String& window, juce::Rectangle<int> area)
     {
@@ -211,7 +229,7 @@ TEST_P(ScreenshotTour, DISABLED_EveryWindowAndDialog)
         }
         ASSERT_NE(shown, 0u) << app.visibleWindowNames().joinIntoString(", ");
         const auto frame = DesktopSession::frameExtents(shown);
-        auto area = test::windowBounds(shown);
+        auto area = settledBounds(shown);
         if (frame.size() == 4) // with the window manager's title bar
             area = area.withTrimmedLeft(-frame[0])
                        .withTrimmedTop(-frame[2])
@@ -221,16 +239,8 @@ TEST_P(ScreenshotTour, DISABLED_EveryWindowAndDialog)
             juce::String(dialog.picture).startsWith("release"))
         {
             // The page, once it is there (the browser's process takes a moment).
-            test::waitUntil(
-                [&]
-                {
-                    const auto page = test::captureScreen(test::windowBounds(shown));
-                    int dark = 0;
-                    for (int x = 0; x < page.getWidth(); x += 4)
-                        dark += page.getPixelAt(x, 40 * scale).getBrightness() < 0.5f ? 1 : 0;
-                    return dark > 10; // the page's dark header
-                },
-                30000);
+            EXPECT_TRUE(test::waitUntil(
+                [&] { return showsHelpPage(test::windowBounds(shown), scale); }, 30000));
         }
         saveSettled(dialog.picture, area);
         ASSERT_TRUE(closeWithEscape(app, shown)) << app.visibleWindowNames().joinIntoString(", ");
@@ -245,7 +255,7 @@ TEST_P(ScreenshotTour, DISABLED_EveryWindowAndDialog)
     const auto frame = DesktopSession::frameExtents(question);
     ASSERT_EQ(frame.size(), 4);
     EXPECT_GT(frame[2], 10) << "the question has no title bar";
-    saveSettled("quit-question", test::windowBounds(question)
+    saveSettled("quit-question", settledBounds(question)
                                      .withTrimmedLeft(-frame[0])
                                      .withTrimmedTop(-frame[2])
                                      .withTrimmedRight(-frame[1])

@@ -140,6 +140,24 @@ protected:
         return menu;
     }
 
+    /** Whether a help page (help or release notes) shows in this part of the
+        screen: its header's teal-to-blue band runs across most of a row near its
+        top. Until the page's own process draws, the window shows whatever lay there
+        before, which is no such band. */
+    static bool showsHelpPage(juce::Rectangle<int> page, int scale = 1)
+    {
+        const auto row = captureScreen(page.withTrimmedTop(100 * scale).withHeight(1));
+        if (!row.isValid() || row.getWidth() == 0)
+            return false;
+        int band = 0, samples = 0;
+        for (int x = 0; x < row.getWidth(); x += 4, ++samples)
+        {
+            const auto c = row.getPixelAt(x, 0);
+            band += c.getBlue() > 100 && c.getBlue() > c.getRed() + 40 ? 1 : 0;
+        }
+        return band * 2 > samples;
+    }
+
     /** Whether the red banner (no controller) shows beside the menus, in the menu
         bar's free part. */
     static bool bannerShows(unsigned long window)
