@@ -137,11 +137,7 @@ protected:
 };
 } // namespace
 
-// Run for the pictures (docs/screenshots/update.sh, or
-// --gtest_also_run_disabled_tests): it takes minutes, and after a dialog closed the
-// first click on the menu bar can still be lost under a window manager, so it is
-// not part of the default run.
-TEST_P(ScreenshotTour, DISABLED_EveryWindowAndDialog)
+TEST_P(ScreenshotTour, EveryWindowAndDialog)
 {
     const auto [korean, scale] = GetParam();
     if (!DesktopSession::isAvailable())
