@@ -19,35 +19,7 @@ const sd_bus_vtable FakeNotificationServer::vtable[] = {
 
 FakeNotificationServer::FakeNotificationServer()
 {
-    if (sd_bus_open_user(&bus) < 0)
-        return;
-    if (sd_bus_add_object_vtable(bus, &slot, "/org/freedesktop/Notifications",
-                                 "org.freedesktop.Notifications", vtable, this) < 0 ||
-        sd_bus_request_name(bus, "org.freedesktop.Notifications", 0) < 0)
-        return;
-    running = true;
-    thread = std::thread([this] { serve(); });
-}
-
-FakeNotificationServer::~FakeNotificationServer()
-{
-    stop = true;
-    if (thread.joinable())
-        thread.join();
-    sd_bus_slot_unref(slot);
-    if (bus != nullptr)
-        sd_bus_flush_close_unref(bus);
-}
-
-void FakeNotificationServer::serve()
-{
-    while (!stop)
-    {
-        while (sd_bus_process(bus, nullptr) > 0)
-        {
-        }
-        sd_bus_wait(bus, 20 * 1000); // short, so that stop is seen
-    }
+    service.start("/org/freedesktop/Notifications", "org.freedesktop.Notifications", vtable, this);
 }
 
 std::vector<FakeNotificationServer::Notification> FakeNotificationServer::getNotifications() const

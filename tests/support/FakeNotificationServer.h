@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FakeBusService.h"
+
 #include <systemd/sd-bus.h>
 
 #include <atomic>
@@ -33,9 +35,8 @@ public:
     };
 
     FakeNotificationServer();
-    ~FakeNotificationServer();
 
-    bool isRunning() const { return running; }
+    bool isRunning() const { return service.isRunning(); }
     std::vector<Notification> getNotifications() const;
     std::vector<std::uint32_t> getClosed() const;
 
@@ -49,16 +50,10 @@ private:
     static int onServerInformation(sd_bus_message* call, void* userData, sd_bus_error* error);
     static const sd_bus_vtable vtable[];
 
-    void serve();
-
-    sd_bus* bus = nullptr;
-    sd_bus_slot* slot = nullptr;
-    std::atomic<bool> stop{false};
-    bool running = false;
     mutable std::mutex lock;
     std::vector<Notification> notifications;
     std::vector<std::uint32_t> closed;
-    std::thread thread;
+    FakeBusService service; // last: stops serving before the rest goes
 };
 
 } // namespace korvana::test

@@ -24,38 +24,14 @@ const sd_bus_vtable FakeStatusNotifierWatcher::vtable[] = {
 FakeStatusNotifierWatcher::FakeStatusNotifierWatcher(bool withHost)
     : hostRegistered(withHost)
 {
-    if (sd_bus_open_user(&bus) < 0)
-        return;
-    if (sd_bus_add_object_vtable(bus, &slot, "/StatusNotifierWatcher",
-                                 "org.kde.StatusNotifierWatcher", vtable, this) < 0 ||
-        sd_bus_request_name(bus, "org.kde.StatusNotifierWatcher", 0) < 0)
-        return;
-    running = true;
-    thread = std::thread([this] { serve(); });
-}
-
-FakeStatusNotifierWatcher::~FakeStatusNotifierWatcher()
-{
-    stop = true;
-    if (thread.joinable())
-        thread.join();
-    sd_bus_slot_unref(slot);
-    if (bus != nullptr)
-        sd_bus_flush_close_unref(bus);
-}
-
-void FakeStatusNotifierWatcher::serve()
-{
-    while (!stop)
-    {
-        if (hostSignalWanted.exchange(false))
-            sd_bus_emit_signal(bus, "/StatusNotifierWatcher", "org.kde.StatusNotifierWatcher",
-                               "StatusNotifierHostRegistered", "");
-        while (sd_bus_process(bus, nullptr) > 0)
-        {
-        }
-        sd_bus_wait(bus, 20 * 1000); // short, so that stop and the host signal are seen
-    }
+    service.start("/StatusNotifierWatcher", "org.kde.StatusNotifierWatcher", vtable, this,
+                  [this](sd_bus& bus)
+                  {
+                      if (hostSignalWanted.exchange(false))
+                          sd_bus_emit_signal(&bus, "/StatusNotifierWatcher",
+                                             "org.kde.StatusNotifierWatcher",
+                                             "StatusNotifierHostRegistered", "");
+                  });
 }
 
 void FakeStatusNotifierWatcher::registerHost()
@@ -85,15 +61,15 @@ bool FakeStatusNotifierWatcher::waitForRegistrations(size_t count, int timeoutMs
 int FakeStatusNotifierWatcher::onRegisterItem(sd_bus_message* call, void* userData, sd_bus_error*)
 {
     auto& self = *static_cast<FakeStatusNotifierWatcher*>(userData);
-    const char* service = nullptr;
-    if (sd_bus_message_read(call, "s", &service) < 0)
+    const char* item = nullptr;
+    if (sd_bus_message_read(call, "s", &item) < 0)
         return -22;
     {
         const std::lock_guard<std::mutex> guard(self.lock);
-        self.items.emplace_back(service);
+        self.items.emplace_back(item);
     }
-    sd_bus_emit_signal(self.bus, "/StatusNotifierWatcher", "org.kde.StatusNotifierWatcher",
-                       "StatusNotifierItemRegistered", "s", service);
+    sd_bus_emit_signal(sd_bus_message_get_bus(call), "/StatusNotifierWatcher",
+                       "org.kde.StatusNotifierWatcher", "StatusNotifierItemRegistered", "s", item);
     return sd_bus_reply_method_return(call, "");
 }
 

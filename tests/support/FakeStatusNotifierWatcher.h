@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FakeBusService.h"
+
 #include <systemd/sd-bus.h>
 
 #include <atomic>
@@ -19,10 +21,9 @@ class FakeStatusNotifierWatcher
 {
 public:
     explicit FakeStatusNotifierWatcher(bool hostRegistered = true);
-    ~FakeStatusNotifierWatcher();
 
     /** Whether it owns the watcher name. */
-    bool isRunning() const { return running; }
+    bool isRunning() const { return service.isRunning(); }
 
     /** The services registered so far, in order. */
     std::vector<std::string> getRegisteredItems() const;
@@ -41,17 +42,11 @@ private:
                            sd_bus_error* error);
     static const sd_bus_vtable vtable[];
 
-    void serve();
-
-    sd_bus* bus = nullptr;
-    sd_bus_slot* slot = nullptr;
-    std::atomic<bool> stop{false};
     std::atomic<bool> hostRegistered;
     std::atomic<bool> hostSignalWanted{false};
-    bool running = false;
     mutable std::mutex lock;
     std::vector<std::string> items;
-    std::thread thread;
+    FakeBusService service; // last: stops serving before the rest goes
 };
 
 } // namespace korvana::test
