@@ -27,18 +27,6 @@ constexpr GestureCode leftHandClosed = 0x10421;
 class AppJourneyTest : public test::ProgramJourneyTest
 {
 protected:
-    /** A profile that presses the key while the right hand is closed. */
-    juce::File writeProfile(const juce::String& name, int nativeCode)
-    {
-        std::map<GestureCode, GestureConfig> bindings;
-        bindings[rightHandClosed] =
-            GestureConfig(rightHandClosed, ActionKind::keyPress, juce::ModifierKeys(), 'A',
-                          juce::uint32(nativeCode), {}, {});
-        const auto file = home.root.getChildFile(name + ".kvn");
-        EXPECT_TRUE(DocumentWriter::write(DocumentConfig(), bindings, file).wasOk());
-        return file;
-    }
-
     /** The action kind bound to the code in a saved document, or -1. */
     static int actionIn(const juce::File& document, GestureCode code)
     {

@@ -131,18 +131,6 @@ int connectTo(const juce::File& socket, bool crowding = false)
 class HostileUseJourneyTest : public test::ProgramJourneyTest
 {
 protected:
-    /** A profile that presses the key while the right hand is closed. */
-    juce::File writeProfile(const juce::String& name, int nativeCode)
-    {
-        std::map<GestureCode, GestureConfig> bindings;
-        bindings[rightHandClosed] =
-            GestureConfig(rightHandClosed, ActionKind::keyPress, juce::ModifierKeys(), 'A',
-                          juce::uint32(nativeCode), {}, {});
-        const auto file = home.root.getChildFile(name + ".kvn");
-        EXPECT_TRUE(DocumentWriter::write(DocumentConfig(), bindings, file).wasOk());
-        return file;
-    }
-
     /** The grab recording up to its first fist. */
     static Frames untilClosed()
     {

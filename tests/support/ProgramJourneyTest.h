@@ -8,6 +8,10 @@
 #include "ScreenCapture.h"
 #include "TestDisplay.h"
 
+#include "document/DocumentConfig.h"
+#include "document/DocumentWriter.h"
+#include "document/GestureConfig.h"
+
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -34,6 +38,19 @@ protected:
         const auto socket = home.runtime.getChildFile("korvana/instance");
         return waitUntil([&] { return access(socket.getFullPathName().toRawUTF8(), F_OK) == 0; },
                          timeoutMs);
+    }
+
+    /** A profile in the home that presses the key while the right hand is closed. */
+    juce::File writeProfile(const juce::String& name, int nativeCode) const
+    {
+        constexpr GestureCode rightHandClosed = 0x10422;
+        std::map<GestureCode, GestureConfig> bindings;
+        bindings[rightHandClosed] =
+            GestureConfig(rightHandClosed, ActionKind::keyPress, juce::ModifierKeys(), 'A',
+                          juce::uint32(nativeCode), {}, {});
+        const auto file = home.root.getChildFile(name + ".kvn");
+        EXPECT_TRUE(DocumentWriter::write(DocumentConfig(), bindings, file).wasOk());
+        return file;
     }
 
     /** Settings of a program that has started before, so that it opens no help. */
