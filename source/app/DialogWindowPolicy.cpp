@@ -6,6 +6,23 @@
 namespace korvana
 {
 
+namespace
+{
+/** The first component of this type in the tree under root (root included) that
+    the test accepts, or null. */
+template <typename Wanted>
+Wanted* findInside(juce::Component& root, const std::function<bool(Wanted&)>& accepts = {})
+{
+    if (auto* found = dynamic_cast<Wanted*>(&root);
+        found != nullptr && (!accepts || accepts(*found)))
+        return found;
+    for (auto* child : root.getChildren())
+        if (auto* found = findInside<Wanted>(*child, accepts))
+            return found;
+    return nullptr;
+}
+} // namespace
+
 DialogWindowPolicy::DialogWindowPolicy(std::function<juce::Component*()> ownerToUse)
     : owner(std::move(ownerToUse))
 {
@@ -69,19 +86,12 @@ void DialogWindowPolicy::focusFileName(juce::Component& window)
     {
         if (dialog == nullptr)
             return;
-        std::function<juce::Button*(juce::Component&)> findCancel =
-            [&](juce::Component& c) -> juce::Button*
-        {
-            if (auto* button = dynamic_cast<juce::Button*>(&c);
-                button != nullptr &&
-                button->isRegisteredForShortcut(juce::KeyPress(juce::KeyPress::escapeKey)))
-                return button;
-            for (auto* child : c.getChildren())
-                if (auto* found = findCancel(*child))
-                    return found;
-            return nullptr;
-        };
-        if (auto* cancel = findCancel(*dialog))
+        if (auto* cancel =
+                findInside<juce::Button>(*dialog,
+                                         [](juce::Button& button) {
+                                             return button.isRegisteredForShortcut(
+                                                 juce::KeyPress(juce::KeyPress::escapeKey));
+                                         }))
             cancel->triggerClick();
     };
 }
@@ -92,17 +102,7 @@ juce::TextEditor* DialogWindowPolicy::findFileNameField(juce::Component& window)
     if (box == nullptr)
         return nullptr;
 
-    std::function<juce::FileBrowserComponent*(juce::Component&)> findBrowser =
-        [&](juce::Component& c) -> juce::FileBrowserComponent*
-    {
-        if (auto* browser = dynamic_cast<juce::FileBrowserComponent*>(&c))
-            return browser;
-        for (auto* child : c.getChildren())
-            if (auto* found = findBrowser(*child))
-                return found;
-        return nullptr;
-    };
-    auto* browser = findBrowser(*box);
+    auto* browser = findInside<juce::FileBrowserComponent>(*box);
     if (browser == nullptr || !browser->isSaveMode())
         return nullptr;
     // The browser's only editable text field of its own is the file name.
