@@ -74,7 +74,9 @@ void KorvanaDialog::allowHeightChange(int minHeight)
 {
     const int width = getWidth();
     setResizable(true, false);
-    setResizeLimits(width, juce::jmin(minHeight, getHeight()), width, 16384);
+    heightLimits.setLimits(width, juce::jmin(minHeight, getHeight()), width, 16384);
+    setConstrainer(&heightLimits);
+    setBoundsConstrained(getBounds());
 }
 
 KorvanaDialog::~KorvanaDialog()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editors/FramePosition.h"
+#include "editors/ScaledSizeLimits.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -49,6 +50,7 @@ private:
     void handleMessage(const juce::Message& message) override;
 
     FramePosition framePosition;
+    ScaledSizeLimits heightLimits;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(KorvanaDialog)
 };

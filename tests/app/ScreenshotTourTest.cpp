@@ -234,6 +234,9 @@ TEST_P(ScreenshotTour, EveryWindowAndDialog)
         if (juce::String(dialog.picture).startsWith("help") ||
             juce::String(dialog.picture).startsWith("release"))
         {
+            // Its full width at every scale: the window manager holds it to the
+            // limits the window gives it (the frame's side borders come off).
+            EXPECT_NEAR(settledBounds(shown).getWidth(), 960 * scale, 4);
             // The page, once it is there (the browser's process takes a moment).
             EXPECT_TRUE(test::waitUntil(
                 [&] { return showsHelpPage(test::windowBounds(shown), scale); }, 30000));
