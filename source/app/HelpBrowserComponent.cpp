@@ -2,11 +2,7 @@
 
 #include "actions/platform/Launcher.h"
 #include "app/ResourceLocations.h"
-
-#include <algorithm>
-#include <csignal>
-#include <string>
-#include <unistd.h>
+#include "app/WebViewHost.h"
 
 namespace korvana
 {
@@ -38,127 +34,6 @@ juce::String describe(const juce::String& address)
     return url.isLocalFile() ? url.getLocalFile().getFullPathName() : address;
 }
 } // namespace
-
-/** The WebKit browser, passing its page events to the component that shows it.
-
-    JUCE's browser hands each page event to the message thread and waits there until
-    it has been handled, and deleting the browser waits for that same thread: a browser
-    deleted while an event is on its way waits for good (closing the help window or
-    quitting while a page loads, or just after). So a browser, once made, is never
-    deleted: one no longer shown is parked (detached, its page unloaded) and taken
-    again by the next help window that shows, and the parked ones go with the process,
-    their browser processes with it (they end when its pipe closes). */
-class HelpBrowserComponent::Browser final : public juce::WebBrowserComponent
-{
-public:
-    /** A parked browser, or a new one, for the component. */
-    static std::unique_ptr<Browser> take(HelpBrowserComponent& owner)
-    {
-        auto& parked = parkedBrowsers();
-        std::unique_ptr<Browser> browser;
-        if (parked.empty())
-            browser.reset(new Browser());
-        else
-        {
-            browser.reset(parked.back());
-            parked.pop_back();
-        }
-        browser->owner = &owner;
-        return browser;
-    }
-
-    /** Parks the browser for the next component that shows one; unloading its page
-        makes the page's memory and scripts go. */
-    static void park(std::unique_ptr<Browser> browser, bool unloadPage)
-    {
-        if (browser == nullptr)
-            return;
-        browser->owner = nullptr;
-        browser->setVisible(false);
-        if (auto* parent = browser->getParentComponent())
-            parent->removeChildComponent(browser.get());
-        if (unloadPage)
-            browser->goToURL("about:blank");
-        parkedBrowsers().push_back(browser.release());
-        if (juce::MessageManager::getInstance()->hasStopMessageBeenSent())
-            endBrowserProcesses();
-    }
-
-    bool pageLoadHadNetworkError(const juce::String& error) override
-    {
-        // A page reached through a link: the browser's own error page names it.
-        if (owner != nullptr)
-            owner->lastLoadError = error;
-        return owner != nullptr;
-    }
-
-    void pageFinishedLoading(const juce::String& address) override
-    {
-        if (owner != nullptr)
-            owner->pageFinished(address);
-    }
-
-    bool pageAboutToLoad(const juce::String& address) override
-    {
-        // The pages ask for this address when Escape is pressed in them.
-        if (owner == nullptr || address != closeAddress)
-            return true;
-        juce::Component::SafePointer<HelpBrowserComponent> component(owner);
-        juce::MessageManager::callAsync(
-            [component]
-            {
-                if (component != nullptr)
-                    if (auto* window =
-                            component->findParentComponentOfClass<juce::DocumentWindow>())
-                        window->closeButtonPressed();
-            });
-        return false;
-    }
-
-private:
-    Browser() = default;
-
-    /** The program is ending: its browser processes end first, so that none of them
-        sends a page event while the framework takes its message queue down (the
-        browser's thread would post into a queue that is going). Each ends by itself
-        when its parent asks (see main). */
-    static void endBrowserProcesses()
-    {
-        const auto self = juce::String(getpid());
-        for (const auto& entry :
-             juce::File("/proc").findChildFiles(juce::File::findDirectories, false))
-        {
-            const auto pid = entry.getFileName().getIntValue();
-            if (pid <= 0)
-                continue;
-            const auto stat = entry.getChildFile("stat").loadFileAsString();
-            const auto fields = juce::StringArray::fromTokens(
-                stat.fromLastOccurrenceOf(")", false, false), " ", "");
-            if (fields.size() < 3 || fields[2] != self)
-                continue;
-            // The command line's words, each ended by a null: the second one marks
-            // the browser's process.
-            juce::MemoryBlock arguments;
-            entry.getChildFile("cmdline").loadFileAsData(arguments);
-            const auto* bytes = static_cast<const char*>(arguments.getData());
-            const auto size = arguments.getSize();
-            const auto first = std::find(bytes, bytes + size, '\0');
-            const std::string marker = "--juce-gtkwebkitfork-child";
-            if (first != bytes + size &&
-                std::string(first + 1, std::find(first + 1, bytes + size, '\0')) == marker)
-                kill(pid, SIGTERM);
-        }
-    }
-
-    /** Never destroyed: see above. Message thread. */
-    static std::vector<Browser*>& parkedBrowsers()
-    {
-        static auto* parked = new std::vector<Browser*>();
-        return *parked;
-    }
-
-    HelpBrowserComponent* owner = nullptr;
-};
 
 /** Follows whether the component is showing: its own visibility, its parents'
     and its window's. */
@@ -211,7 +86,6 @@ HelpBrowserComponent::HelpBrowserComponent(const juce::String& locationToShow)
 HelpBrowserComponent::~HelpBrowserComponent()
 {
     showingWatcher.reset();
-    Browser::park(std::move(browser), false);
 }
 
 bool HelpBrowserComponent::isWebKitAvailable()
@@ -253,7 +127,30 @@ void HelpBrowserComponent::updateBrowser()
 
     if (wanted && browser == nullptr)
     {
-        browser = Browser::take(*this);
+        browser = std::make_unique<WebViewHost>();
+        browser->onPageAboutToLoad = [this](const juce::String& address)
+        {
+            // The pages ask for this address when Escape is pressed in them.
+            if (address != closeAddress)
+                return true;
+            juce::Component::SafePointer<HelpBrowserComponent> component(this);
+            juce::MessageManager::callAsync(
+                [component]
+                {
+                    if (component != nullptr)
+                        if (auto* window =
+                                component->findParentComponentOfClass<juce::DocumentWindow>())
+                            window->closeButtonPressed();
+                });
+            return false;
+        };
+        browser->onPageFinished = [this](const juce::String& address) { pageFinished(address); };
+        browser->onLoadError = [this](const juce::String& error)
+        {
+            // A page reached through a link: the error is shown in its place.
+            lastLoadError = error;
+            return true;
+        };
         browserReady = false;
         addAndMakeVisible(*browser);
         resized();
@@ -261,8 +158,9 @@ void HelpBrowserComponent::updateBrowser()
     }
     else if (!wanted && browser != nullptr)
     {
-        // Hidden: the page is unloaded and the browser waits for the next help window.
-        Browser::park(std::move(browser), true);
+        // Hidden: the web view's process ends, with its memory; the next showing
+        // starts another.
+        browser.reset();
     }
 }
 

@@ -8,17 +8,16 @@
 namespace korvana
 {
 
-/** Shows a help page (local HTML installed with the program) in an embedded web
-    browser: JUCE's WebBrowserComponent, which runs WebKitGTK in a child process
-    started from the program's own executable.
+class WebViewHost;
 
-    The component holds a browser only while it is showing; it loads the current
-    location each time it appears. A browser no longer shown is kept, its page
-    unloaded, for the next help window that shows (deleting one can wait for good
-    inside the framework), so the program holds at most as many browsers as help
-    windows were ever shown at once. A page that cannot be loaded (a missing file, for one) shows an
-   error page that names it. Without WebKitGTK on the system the component says so and offers to
-   open the page in the default web browser instead.
+/** Shows a help page (local HTML installed with the program) in an embedded web
+    view: WebKitGTK in a process of its own (WebViewHost).
+
+    The component holds a web view only while it is showing and loads the current
+    location each time it appears; hidden, its view's process ends. A page that
+    cannot be loaded (a missing file, for one) shows an error page that names it.
+    Without WebKitGTK on the system the component says so and offers to open the
+    page in the default web browser instead.
 
     Component named "Help Browser", 960 x 720 pixels at first. Message thread. */
 class HelpBrowserComponent : public juce::Component
@@ -63,7 +62,6 @@ public:
     void resized() override;
 
 private:
-    class Browser;
     class ShowingWatcher;
 
     void updateBrowser();
@@ -72,7 +70,7 @@ private:
     void pageFinished(const juce::String& address);
 
     juce::URL location;
-    std::unique_ptr<Browser> browser;
+    std::unique_ptr<WebViewHost> browser;
     bool browserReady = false; // its first page finished loading
     juce::String lastLoadError;
     juce::String lastFinishedPage;

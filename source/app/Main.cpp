@@ -31,11 +31,10 @@ extern "C" void webViewSignalled(int, siginfo_t* info, void*)
         _exit(0);
 }
 
-/** The help browser's web view runs in a child process that JUCE's side only
-    copes with while it lives and ends in an orderly way: a web view killed from
-    outside (Ctrl+C in the terminal, the session ending) would leave the program
-    unable to close its help window. So the child ignores such signals, ends when
-    the program asks (or when it goes), and never outlives it. */
+/** The help browser's web view runs in a child process (WebViewHost) that the
+    program starts and ends: a signal meant for the program's terminal or session
+    (Ctrl+C) is left to the program, which ends the view itself; the view ends when
+    the program asks, and never outlives it. */
 void prepareWebViewProcess()
 {
     prctl(PR_SET_PDEATHSIG, SIGKILL);
@@ -59,7 +58,7 @@ int main(int argc, char* argv[])
     juce::JUCEApplicationBase::createInstance = &createKorvanaApplication;
 
     // The help browser runs its web view in a child process started from this
-    // executable; JUCE recognises it by its first argument.
+    // executable, known by its first argument.
     if (argc >= 2 && std::strcmp(argv[1], "--juce-gtkwebkitfork-child") == 0)
     {
         prepareWebViewProcess();

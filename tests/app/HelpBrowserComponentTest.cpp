@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <map>
 #include <thread>
 #include <unistd.h>
 
@@ -110,7 +111,7 @@ TEST_F(HelpBrowserComponentTest, AMissingPageShowsTheErrorPage)
     EXPECT_TRUE(help.getLastLoadError().isNotEmpty());
 }
 
-TEST_F(HelpBrowserComponentTest, ClosingWhileAPageLoadsReturnsAndBrowsersAreReused)
+TEST_F(HelpBrowserComponentTest, ClosingWhileAPageLoadsReturnsAndEndsTheBrowsersProcess)
 {
     if (!test::hasTestDisplay())
         GTEST_SKIP() << "needs an X display";
@@ -134,6 +135,7 @@ TEST_F(HelpBrowserComponentTest, ClosingWhileAPageLoadsReturnsAndBrowsersAreReus
             window.setContentNonOwned(help.get(), true);
             window.setVisible(true);
             ASSERT_TRUE(help->hasBrowser());
+            EXPECT_EQ(browserProcesses() - before, 1);
             juce::Thread::sleep(busyMs);
             if (hide)
             {
@@ -142,11 +144,56 @@ TEST_F(HelpBrowserComponentTest, ClosingWhileAPageLoadsReturnsAndBrowsersAreReus
             }
             else
                 help = nullptr;
+            // The browser's process has ended with it, not merely been left behind.
+            EXPECT_EQ(browserProcesses(), before);
             runUntil([] { return false; }, 200);
         }
+}
 
-    // One browser served every window in turn.
-    EXPECT_LE(browserProcesses() - before, 1);
+/** How many of 20 looks, 50 ms apart, found each other thread of this process
+    running or ready to run (a thread that waits for something is asleep). */
+std::map<int, int> busyLooks()
+{
+    std::map<int, int> busy;
+    const auto self = juce::String((int)gettid());
+    for (int look = 0; look < 20; ++look)
+    {
+        for (const auto& task :
+             juce::File("/proc/self/task").findChildFiles(juce::File::findDirectories, false))
+        {
+            if (task.getFileName() == self)
+                continue;
+            const auto stat = task.getChildFile("stat").loadFileAsString();
+            if (stat.fromLastOccurrenceOf(")", false, false).trim().startsWith("R"))
+                ++busy[task.getFileName().getIntValue()];
+        }
+        test::pumpUntil([] { return false; }, 50);
+    }
+    return busy;
+}
+
+TEST_F(HelpBrowserComponentTest, NothingRunsWhileAPageIsShownOrAfterItsWindowClosed)
+{
+    if (!test::hasTestDisplay())
+        GTEST_SKIP() << "needs an X display";
+    if (!HelpBrowserComponent::isWebKitAvailable())
+        GTEST_SKIP() << "WebKitGTK is not installed";
+
+    const auto page = folder.getChildFile("index.html");
+    ASSERT_TRUE(page.replaceWithText("<html><body><h1>Still</h1></body></html>"));
+    HelpBrowserComponent help(ResourceLocations::toFileUrl(page));
+    juce::DocumentWindow window("Help", juce::Colours::white, 0);
+    window.setContentNonOwned(&help, true);
+    window.setVisible(true);
+    ASSERT_TRUE(runUntil([&] { return help.getLastFinishedPage().startsWith("file:"); }));
+
+    // A thread that reads the browser's messages by polling without waiting is
+    // running or ready to run at nearly every look, however loaded the machine.
+    for (const auto& [thread, looks] : busyLooks())
+        EXPECT_LT(looks, 10) << "thread " << thread << " busy with the page shown";
+    window.setVisible(false);
+    for (const auto& [thread, looks] : busyLooks())
+        EXPECT_LT(looks, 10) << "thread " << thread << " busy after the window closed";
 }
 
 } // namespace
