@@ -63,9 +63,6 @@ HelpBrowserComponent::HelpBrowserComponent(const juce::URL& locationToShow)
     setName("Help Browser");
     setOpaque(true);
 
-    unavailableMessage.setText(
-        TRANS("Help pages are shown with WebKitGTK, which is not installed on this system."),
-        juce::dontSendNotification);
     unavailableMessage.setJustificationType(juce::Justification::centred);
     unavailableMessage.setColour(juce::Label::textColourId, juce::Colours::black);
     addChildComponent(unavailableMessage);
@@ -122,8 +119,11 @@ void HelpBrowserComponent::loadLocation()
 void HelpBrowserComponent::updateBrowser()
 {
     const bool wanted = isShowing() && isWebKitAvailable();
-    unavailableMessage.setVisible(isShowing() && !isWebKitAvailable());
-    openExternally.setVisible(unavailableMessage.isVisible());
+    if (isShowing() && !isWebKitAvailable())
+        showFallback(
+            TRANS("Help pages are shown with WebKitGTK, which is not installed on this system."));
+    else if (!isShowing())
+        showFallback({});
 
     if (wanted && browser == nullptr)
     {
@@ -151,6 +151,12 @@ void HelpBrowserComponent::updateBrowser()
             lastLoadError = error;
             return true;
         };
+        browser->onProcessEnded = [this]
+        {
+            browser->setVisible(false);
+            showFallback(TRANS("The help's web view has ended. Close this window and open "
+                               "it again, or read the page in your web browser."));
+        };
         browserReady = false;
         addAndMakeVisible(*browser);
         resized();
@@ -162,6 +168,14 @@ void HelpBrowserComponent::updateBrowser()
         // starts another.
         browser.reset();
     }
+}
+
+void HelpBrowserComponent::showFallback(const juce::String& why)
+{
+    unavailableMessage.setText(why, juce::dontSendNotification);
+    unavailableMessage.setVisible(why.isNotEmpty());
+    openExternally.setVisible(why.isNotEmpty());
+    repaint();
 }
 
 void HelpBrowserComponent::showErrorPage(const juce::String& error)
@@ -211,7 +225,7 @@ void HelpBrowserComponent::paint(juce::Graphics& g)
     g.fillAll(juce::Colours::white);
     // Seen until the browser's first page is ready (its process takes a moment to
     // start), so the window is never blank.
-    if (browser != nullptr && !browserReady)
+    if (browser != nullptr && !browserReady && !showsFallback())
     {
         g.setColour(juce::Colour(0xff5b6372));
         g.setFont(18.0f);

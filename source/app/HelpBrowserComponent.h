@@ -44,6 +44,10 @@ public:
     /** Whether the component holds a browser now. */
     bool hasBrowser() const { return browser != nullptr; }
 
+    /** Whether it shows, instead of a page, why it cannot and a button that opens
+        the page in the default web browser. */
+    bool showsFallback() const { return openExternally.isVisible(); }
+
     /** The browser's message for the last page that failed to load, or empty. */
     const juce::String& getLastLoadError() const { return lastLoadError; }
 
@@ -65,6 +69,7 @@ private:
     class ShowingWatcher;
 
     void updateBrowser();
+    void showFallback(const juce::String& why);
     void loadLocation();
     void showErrorPage(const juce::String& error);
     void pageFinished(const juce::String& address);

@@ -221,7 +221,11 @@ void WebViewHost::readFromView()
     received.removeSection(0, offset);
 
     if (gone)
+    {
         end();
+        if (onProcessEnded != nullptr)
+            onProcessEnded();
+    }
 }
 
 void WebViewHost::handleMessage(const juce::String& command, const juce::var& parameters)

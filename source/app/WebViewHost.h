@@ -40,6 +40,8 @@ public:
     std::function<void(const juce::String& address)> onPageFinished;
     /** A page could not be loaded; true shows the error as the page. */
     std::function<bool(const juce::String& error)> onLoadError;
+    /** The view's process ended by itself (it crashed, or could not start its view). */
+    std::function<void()> onProcessEnded;
 
     /** The view's process while it runs, else 0. */
     pid_t getProcessId() const { return child; }

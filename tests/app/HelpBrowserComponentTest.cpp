@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <X11/Xlib.h>
+
 #include <atomic>
 #include <map>
 #include <thread>
@@ -148,6 +150,43 @@ TEST_F(HelpBrowserComponentTest, ClosingWhileAPageLoadsReturnsAndEndsTheBrowsers
             EXPECT_EQ(browserProcesses(), before);
             runUntil([] { return false; }, 200);
         }
+}
+
+TEST_F(HelpBrowserComponentTest, AWebViewThatEndsByItselfLeavesAWayToThePage)
+{
+    if (!test::hasTestDisplay())
+        GTEST_SKIP() << "needs an X display";
+    if (!HelpBrowserComponent::isWebKitAvailable())
+        GTEST_SKIP() << "WebKitGTK is not installed";
+
+    const auto page = folder.getChildFile("index.html");
+    ASSERT_TRUE(page.replaceWithText("<html><body><h1>Hello</h1></body></html>"));
+    HelpBrowserComponent help(ResourceLocations::toFileUrl(page));
+    juce::DocumentWindow window("Help", juce::Colours::white, 0);
+    window.setContentNonOwned(&help, true);
+    window.setVisible(true);
+    ASSERT_TRUE(runUntil([&] { return help.getLastFinishedPage().startsWith("file:"); }));
+    EXPECT_FALSE(help.showsFallback());
+
+    // The view's process dies (a crash, the system short of memory). Its window
+    // goes with it, and requests about it fail: the program, as an application of
+    // its own, has the framework's handler ignore such errors; this test program
+    // needs one of its own, or Xlib's default would end it.
+    const auto previous = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+    test::endForkedChildren();
+    ASSERT_TRUE(runUntil([&] { return help.showsFallback(); }, 5000));
+    EXPECT_EQ(browserProcesses(), 0);
+
+    // Shown again, the help has a web view again.
+    window.setVisible(false);
+    EXPECT_FALSE(help.showsFallback());
+    window.setVisible(true);
+    ASSERT_TRUE(help.hasBrowser());
+    EXPECT_FALSE(help.showsFallback());
+    help.goToURL(ResourceLocations::toFileUrl(page).withAnchor("again"));
+    EXPECT_TRUE(runUntil([&] { return help.getLastFinishedPage().endsWith("#again"); }))
+        << help.getLastFinishedPage();
+    XSetErrorHandler(previous);
 }
 
 /** How many of 20 looks, 50 ms apart, found each other thread of this process
