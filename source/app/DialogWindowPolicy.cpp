@@ -31,6 +31,19 @@ DialogWindowPolicy::DialogWindowPolicy(std::function<juce::Component*()> ownerTo
     // window that had it) is found when it first paints.
     lookAndFeel = dynamic_cast<KorvanaLookAndFeel*>(&juce::LookAndFeel::getDefaultLookAndFeel());
     if (lookAndFeel != nullptr)
+    {
+        // JUCE's file chooser makes its window without the desktop's frame, its
+        // title drawn inside. Before that window first shows (its browser is laid
+        // out first) it gets the title bar and frame every other window has; a
+        // window manager adds none to a window once shown, so this takes a new
+        // native window, made while nothing is on the screen yet.
+        lookAndFeel->onFileBrowserLaidOut = [](juce::FileBrowserComponent& browser)
+        {
+            auto* box = dynamic_cast<juce::FileChooserDialogBox*>(browser.getTopLevelComponent());
+            if (box != nullptr && box->isOnDesktop() && !box->isVisible() &&
+                !box->isUsingNativeTitleBar())
+                box->setUsingNativeTitleBar(true);
+        };
         lookAndFeel->onWindowPainted = [this](juce::Component& window)
         {
             auto* peer = window.getPeer();
@@ -46,12 +59,16 @@ DialogWindowPolicy::DialogWindowPolicy(std::function<juce::Component*()> ownerTo
                         self->adopt(*safe);
                 });
         };
+    }
 }
 
 DialogWindowPolicy::~DialogWindowPolicy()
 {
     if (lookAndFeel != nullptr)
+    {
         lookAndFeel->onWindowPainted = nullptr;
+        lookAndFeel->onFileBrowserLaidOut = nullptr;
+    }
     juce::Desktop::getInstance().removeFocusChangeListener(this);
 }
 
@@ -131,6 +148,7 @@ void DialogWindowPolicy::adopt(juce::Component& window)
     auto* main = owner ? owner() : nullptr;
     if (&window == main)
         return;
+
     WindowIdentity::apply(window, main);
     // A modal dialog is what the user deals with next: it gets the focus even where
     // the window manager opened it behind or without it.

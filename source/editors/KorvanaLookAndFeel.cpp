@@ -31,6 +31,10 @@ KorvanaLookAndFeel::KorvanaLookAndFeel(bool koreanInterface)
     // The file chooser: light text on the dark window.
     setColour(juce::DirectoryContentsDisplayComponent::textColourId, juce::Colours::white);
     setColour(juce::FileBrowserComponent::currentPathBoxTextColourId, juce::Colours::white);
+    setColour(juce::FileBrowserComponent::currentPathBoxBackgroundColourId,
+              juce::Colour(0xff2a2a2a));
+    setColour(juce::FileBrowserComponent::currentPathBoxArrowColourId, juce::Colour(0xffcccccc));
+    setColour(juce::FileChooserDialogBox::titleTextColourId, juce::Colours::white);
     setColour(juce::FileBrowserComponent::filenameBoxTextColourId, juce::Colours::black);
     setColour(juce::FileBrowserComponent::filenameBoxBackgroundColourId, juce::Colours::white);
     setColour(juce::Label::textColourId, juce::Colours::white);
@@ -183,14 +187,53 @@ void KorvanaLookAndFeel::drawFileBrowserRow(juce::Graphics& g, int width, int he
     auto time = fileTime;
     if (korean && fileTime.isNotEmpty() && file != juce::File())
         time = file.getLastModificationTime().formatted("%Y. %m. %d. %H:%M");
-    juce::LookAndFeel_V2::drawFileBrowserRow(g, width, height, file, filename, icon, fileSize, time,
+    // The framework draws a file's size and time in dark grey, unreadable on this
+    // dark list: the row is drawn without them, and they are added in light grey
+    // where the framework puts them.
+    juce::LookAndFeel_V2::drawFileBrowserRow(g, width, height, file, filename, icon, {}, {},
                                              isDirectory, isItemSelected, itemIndex, list);
+    if (width > 450 && !isDirectory)
+    {
+        const auto sizeX = juce::roundToInt((float)width * 0.7f);
+        const auto dateX = juce::roundToInt((float)width * 0.8f);
+        g.setFont((float)height * 0.5f);
+        g.setColour(juce::Colour(isItemSelected ? 0xff303030 : 0xffb0b0b0));
+        g.drawFittedText(fileSize, sizeX, 0, dateX - sizeX - 8, height,
+                         juce::Justification::centredRight, 1);
+        g.drawFittedText(time, dateX, 0, width - 8 - dateX, height,
+                         juce::Justification::centredRight, 1);
+    }
 }
 
 int KorvanaLookAndFeel::getAlertBoxWindowFlags()
 {
     return juce::ComponentPeer::windowAppearsOnTaskbar | juce::ComponentPeer::windowHasTitleBar |
            juce::ComponentPeer::windowHasCloseButton;
+}
+
+void KorvanaLookAndFeel::layoutFileBrowserComponent(juce::FileBrowserComponent& browser,
+                                                    juce::DirectoryContentsDisplayComponent* list,
+                                                    juce::FilePreviewComponent* preview,
+                                                    juce::ComboBox* currentPathBox,
+                                                    juce::TextEditor* filenameBox,
+                                                    juce::Button* goUpButton)
+{
+    juce::LookAndFeel_V2::layoutFileBrowserComponent(browser, list, preview, currentPathBox,
+                                                     filenameBox, goUpButton);
+    if (onFileBrowserLaidOut)
+        onFileBrowserLaidOut(browser);
+}
+
+juce::AttributedString
+KorvanaLookAndFeel::createFileChooserHeaderText(const juce::String&,
+                                                const juce::String& instructions)
+{
+    juce::AttributedString text;
+    text.setJustification(juce::Justification::centred);
+    if (instructions.isNotEmpty())
+        text.append(instructions, juce::Font(14.0f),
+                    findColour(juce::FileChooserDialogBox::titleTextColourId));
+    return text;
 }
 
 void KorvanaLookAndFeel::fillResizableWindowBackground(juce::Graphics& g, int w, int h,

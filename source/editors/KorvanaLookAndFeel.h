@@ -54,6 +54,20 @@ public:
         whether or not it has the keyboard focus. Runs inside painting. */
     std::function<void(juce::Component& window)> onWindowPainted;
 
+    /** Called when a file browser is laid out, which the framework's file chooser
+        does before its window first shows: where the program learns of that window
+        early enough to give it the desktop's frame. */
+    std::function<void(juce::FileBrowserComponent& browser)> onFileBrowserLaidOut;
+
+    void layoutFileBrowserComponent(juce::FileBrowserComponent&,
+                                    juce::DirectoryContentsDisplayComponent*,
+                                    juce::FilePreviewComponent*, juce::ComboBox* currentPathBox,
+                                    juce::TextEditor* filenameBox,
+                                    juce::Button* goUpButton) override;
+    /** The chooser's title stands in its window's title bar, not again inside. */
+    juce::AttributedString createFileChooserHeaderText(const juce::String& title,
+                                                       const juce::String& instructions) override;
+
     void fillResizableWindowBackground(juce::Graphics&, int w, int h, const juce::BorderSize<int>&,
                                        juce::ResizableWindow&) override;
 
