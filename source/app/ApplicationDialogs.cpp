@@ -76,7 +76,8 @@ void ApplicationDialogs::createHelp()
     helpDialog->setName(withProduct("{product} Help"));
 
     releaseNotesDialog = std::make_unique<KorvanaDialog>(
-        new HelpBrowserComponent(resources.getReleaseNotesUrl()), window, 960, 600, dialogButtons);
+        new HelpBrowserComponent(resources.getReleaseNotesUrl(language)), window, 960, 600,
+        dialogButtons);
     releaseNotesDialog->setName(withProduct("{product} Release Notes"));
 
     // The help windows grow and shrink in height only, never below 400 pixels.

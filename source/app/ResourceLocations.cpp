@@ -61,17 +61,22 @@ juce::File ResourceLocations::findFolder(const juce::File& executable)
 
 juce::File ResourceLocations::getHelpIndex(int language) const
 {
-    if (folder == juce::File())
-        return {};
-    const auto koreanPage = folder.getChildFile("help/ko/index.html");
-    if (language == korean && koreanPage.existsAsFile())
-        return koreanPage;
-    return folder.getChildFile("help/index.html");
+    return getHelpPage("index.html", language);
 }
 
-juce::File ResourceLocations::getReleaseNotes() const
+juce::File ResourceLocations::getReleaseNotes(int language) const
 {
-    return folder == juce::File() ? juce::File() : folder.getChildFile("help/release_notes.html");
+    return getHelpPage("release_notes.html", language);
+}
+
+juce::File ResourceLocations::getHelpPage(const juce::String& name, int language) const
+{
+    if (folder == juce::File())
+        return {};
+    const auto koreanPage = folder.getChildFile("help/ko/" + name);
+    if (language == korean && koreanPage.existsAsFile())
+        return koreanPage;
+    return folder.getChildFile("help/" + name);
 }
 
 juce::File ResourceLocations::getKoreanTranslation() const
@@ -107,9 +112,9 @@ juce::URL ResourceLocations::getHelpIndexUrl(int language, const juce::String& f
     return toFileUrl(getHelpIndex(language), fragment);
 }
 
-juce::URL ResourceLocations::getReleaseNotesUrl() const
+juce::URL ResourceLocations::getReleaseNotesUrl(int language) const
 {
-    return toFileUrl(getReleaseNotes());
+    return toFileUrl(getReleaseNotes(language));
 }
 
 juce::String ResourceLocations::toFileUrlString(const juce::File& file,

@@ -37,10 +37,10 @@ public:
     /** The folder (an empty File when none was found). */
     const juce::File& getFolder() const { return folder; }
 
-    /** The help index page of the language; the English page when the language's
-        own page is missing. */
+    /** The help index page and the release notes of the language; the English page
+        when the language's own page is missing. */
     juce::File getHelpIndex(int language) const;
-    juce::File getReleaseNotes() const;
+    juce::File getReleaseNotes(int language) const;
     juce::File getKoreanTranslation() const;
 
     /** The folder of the ready-made profiles (the .kvn files in templates/): in the resource
@@ -54,7 +54,7 @@ public:
 
     /** The pages as addresses for the help browser. */
     juce::URL getHelpIndexUrl(int language, const juce::String& fragment = {}) const;
-    juce::URL getReleaseNotesUrl() const;
+    juce::URL getReleaseNotesUrl(int language) const;
 
     /** A file: URL for a local file: every byte of the path but the unreserved
         characters and "/" percent-encoded (so "#", "%", "?" and spaces stay part of
@@ -65,6 +65,9 @@ public:
     static juce::String toFileUrlString(const juce::File& file, const juce::String& fragment = {});
 
 private:
+    /** A page of the help folder in the language's subfolder, if it is there. */
+    juce::File getHelpPage(const juce::String& name, int language) const;
+
     juce::File folder;
 };
 

@@ -28,6 +28,7 @@ expect_file share/icons/hicolor/scalable/apps/korvana.svg
 expect_file share/korvana/help/index.html
 expect_file share/korvana/help/ko/index.html
 expect_file share/korvana/help/release_notes.html
+expect_file share/korvana/help/ko/release_notes.html
 expect_file share/korvana/help/help.css
 expect_file share/korvana/translations/korvana_trans_ko.txt
 for t in slide-show media-player web-browsing racing-game; do expect_file "share/korvana/templates/$t.kvn"; done

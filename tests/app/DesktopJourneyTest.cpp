@@ -261,6 +261,10 @@ TEST_F(DesktopJourneyTest, TheSaveDialogTakesATypedNameAndBelongsToTheWindow)
     // is typed.
     EXPECT_TRUE(test::waitUntil([&] { return transientFor(dialog) == window; }, 10000))
         << transientFor(dialog);
+    // It has the desktop's title bar and frame, like every other window.
+    const auto frame = DesktopSession::frameExtents(dialog);
+    ASSERT_EQ(frame.size(), 4);
+    EXPECT_GT(frame[2], 10) << "the save dialog has no title bar";
     EXPECT_TRUE(test::waitUntil(
         [&] {
             return test::xdotool({"getwindowfocus"}).trim().getLargeIntValue() ==

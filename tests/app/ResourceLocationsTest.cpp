@@ -48,7 +48,13 @@ TEST(ResourceLocationsTest, InstalledResourcesBesideBinComeFirst)
     ASSERT_TRUE(share.getChildFile("help/ko/index.html").replaceWithText("<html></html>"));
     EXPECT_EQ(resources.getHelpIndex(ResourceLocations::korean),
               share.getChildFile("help/ko/index.html"));
-    EXPECT_EQ(resources.getReleaseNotes(), share.getChildFile("help/release_notes.html"));
+    EXPECT_EQ(resources.getReleaseNotes(ResourceLocations::korean),
+              share.getChildFile("help/release_notes.html"));
+    ASSERT_TRUE(share.getChildFile("help/ko/release_notes.html").replaceWithText("<html></html>"));
+    EXPECT_EQ(resources.getReleaseNotes(ResourceLocations::korean),
+              share.getChildFile("help/ko/release_notes.html"));
+    EXPECT_EQ(resources.getReleaseNotes(ResourceLocations::english),
+              share.getChildFile("help/release_notes.html"));
     EXPECT_EQ(resources.getKoreanTranslation(),
               share.getChildFile("translations/korvana_trans_ko.txt"));
     EXPECT_EQ(resources.getHelpIndexUrl(ResourceLocations::english, "hud").getLocalFile(),
@@ -61,12 +67,16 @@ TEST(ResourceLocationsTest, AnUninstalledBuildUsesTheSourceTreesResources)
 {
     const ResourceLocations resources;
     ASSERT_NE(resources.getFolder(), juce::File());
-    for (const auto& file : {resources.getHelpIndex(ResourceLocations::english),
-                             resources.getHelpIndex(ResourceLocations::korean),
-                             resources.getReleaseNotes(), resources.getKoreanTranslation()})
+    for (const auto& file :
+         {resources.getHelpIndex(ResourceLocations::english),
+          resources.getHelpIndex(ResourceLocations::korean),
+          resources.getReleaseNotes(ResourceLocations::english),
+          resources.getReleaseNotes(ResourceLocations::korean), resources.getKoreanTranslation()})
         EXPECT_TRUE(file.existsAsFile()) << file.getFullPathName();
     EXPECT_NE(resources.getHelpIndex(ResourceLocations::korean),
               resources.getHelpIndex(ResourceLocations::english));
+    EXPECT_NE(resources.getReleaseNotes(ResourceLocations::korean),
+              resources.getReleaseNotes(ResourceLocations::english));
 }
 
 } // namespace
