@@ -56,6 +56,17 @@ public:
         (informational: X11 motion is absolute). */
     virtual void postMotion(juce::Point<int> position, juce::Point<int> delta, int dragButton) = 0;
 
+    /** Moves the pointer by delta from wherever it is at that moment, kept on the
+        displays by the window system as a real mouse is; dragButton as for postMotion.
+        Returns false, posting nothing, when the platform only takes absolute
+        positions: the caller then asks for the pointer's position and posts
+        postMotion. Saves the question, a round trip to the window system. */
+    virtual bool postRelativeMotion(juce::Point<int> delta, int dragButton)
+    {
+        juce::ignoreUnused(delta, dragButton);
+        return false;
+    }
+
     /** Wheel motion in pixels, signed as the content moves under the view: positive
         vertical scrolls down (the wheel turned towards the user), positive
         horizontal scrolls right. */

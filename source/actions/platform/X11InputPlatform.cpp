@@ -343,6 +343,19 @@ void X11InputPlatform::postMotion(juce::Point<int> position, juce::Point<int>, i
     impl->flush();
 }
 
+bool X11InputPlatform::postRelativeMotion(juce::Point<int> delta, int)
+{
+    // The server adds the delta to where the pointer is and keeps it on the screens
+    // (without acceleration), so there is no need to ask where it is first.
+    // The request carries the step in 16 bits. No screen is that wide, so a longer
+    // step ends at the edge all the same.
+    const auto step = [](int v) { return juce::jlimit(-32767, 32767, v); };
+    const std::lock_guard<std::mutex> guard(impl->mutex);
+    XTestFakeRelativeMotionEvent(impl->display, step(delta.x), step(delta.y), CurrentTime);
+    impl->flush();
+    return true;
+}
+
 void X11InputPlatform::postScroll(int verticalPixels, int horizontalPixels)
 {
     const std::lock_guard<std::mutex> guard(impl->mutex);
