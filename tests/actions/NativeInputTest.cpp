@@ -213,7 +213,9 @@ TEST(NativeInputRelativeMotion, SteeringMovesByTheDeltaWithoutAskingWhereThePoin
         EXPECT_EQ(platform->relative, c.relative) << c.held;
         EXPECT_EQ(platform->describe(), c.absolute) << c.held;
         if (c.absolute.isEmpty())
+        {
             EXPECT_EQ(platform->questions, questionsBefore) << c.held;
+        }
     }
 }
 

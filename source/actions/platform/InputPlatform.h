@@ -53,7 +53,7 @@ public:
 
     /** Moves the pointer to an absolute position. dragButton is the held button the
         motion drags (-1 for none); delta is the relative motion the caller asked for
-        (informational: X11 motion is absolute). */
+        (informational where motion is absolute, as on X11). */
     virtual void postMotion(juce::Point<int> position, juce::Point<int> delta, int dragButton) = 0;
 
     /** Moves the pointer by delta from wherever it is at that moment, kept on the
