@@ -87,10 +87,10 @@ struct X11InputPlatform::Impl
     {
         if (synchronous)
             XSync(display, False);
-        else
-            XFlush(display);
 
         // Nothing here reads events; drop what the server sends (mapping notices).
+        // XPending sends what is buffered whenever it finds no event queued, as it
+        // does on the call that ends the loop, so no XFlush (two reads more) is needed.
         while (XPending(display) > 0)
         {
             XEvent event;
