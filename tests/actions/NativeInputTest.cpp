@@ -152,6 +152,73 @@ TEST_F(NativeInputTest, FreeMotionTruncatesAndClampsToTheDisplay)
     }
 }
 
+/** A platform that moves the pointer by deltas, as the window system's own layers
+    do, and counts the questions that would cost a round trip. */
+class RelativePlatform : public RecordingInputPlatform
+{
+public:
+    bool postRelativeMotion(juce::Point<int> delta, int dragButton) override
+    {
+        relative.add("by " + juce::String(delta.x) + "," + juce::String(delta.y) + " drag " +
+                     juce::String(dragButton));
+        return true;
+    }
+    juce::Point<double> getPointerPosition() override
+    {
+        ++questions;
+        return RecordingInputPlatform::getPointerPosition();
+    }
+    juce::Array<juce::Rectangle<int>> getDisplayAreas() override
+    {
+        ++questions;
+        return RecordingInputPlatform::getDisplayAreas();
+    }
+
+    juce::StringArray relative;
+    int questions = 0;
+};
+
+TEST(NativeInputRelativeMotion, SteeringMovesByTheDeltaWithoutAskingWhereThePointerIs)
+{
+    // held: -1 none; otherwise a button pressed for a hold (drags) or a momentary
+    // click (pins the pointer where it was pressed).
+    struct Case
+    {
+        int held;
+        bool hold;
+        juce::StringArray relative;
+        juce::StringArray absolute;
+    };
+    const Case cases[] = {
+        {-1, false, lines({"by 15,-4 drag -1", "by -3,0 drag -1"}), {}},
+        {0, true, lines({"by 15,-4 drag 0", "by -3,0 drag 0"}), {}},
+        {1, true, lines({"by 15,-4 drag 1", "by -3,0 drag 1"}), {}},
+        {2, true, lines({"by 15,-4 drag 2", "by -3,0 drag 2"}), {}},
+        {0, false, {}, lines({"motion 40,50 delta 0,0", "motion 40,50 delta 0,0"})},
+    };
+
+    for (const auto& c : cases)
+    {
+        auto platform = std::make_shared<RelativePlatform>();
+        platform->setPointerPosition({40, 50});
+        NativeInput input(std::make_unique<SharedInputPlatform>(platform));
+        if (c.held >= 0)
+            input.pressButton(c.held, 0, c.hold);
+        platform->clear();
+        const auto questionsBefore = platform->questions;
+
+        input.movePointer(15, -4);
+        input.movePointer(-3, 0);
+
+        EXPECT_EQ(platform->relative, c.relative) << c.held;
+        EXPECT_EQ(platform->describe(), c.absolute) << c.held;
+        if (c.absolute.isEmpty())
+        {
+            EXPECT_EQ(platform->questions, questionsBefore) << c.held;
+        }
+    }
+}
+
 TEST_F(NativeInputTest, DoubleClickWhileLeftHeldPostsNothing)
 {
     input->pressButton(0, 0, true);

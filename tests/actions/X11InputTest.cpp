@@ -191,6 +191,31 @@ TEST_F(X11InputTest, MotionIsClampedAtTheScreenEdge)
     EXPECT_EQ(y, 0);
 }
 
+TEST_F(X11InputTest, EachStepStartsWhereThePointerIsNow)
+{
+    // Another client (a game re-centring it, the user's mouse) moves the pointer
+    // between two steps; each step starts from where it really is.
+    struct Case
+    {
+        int fromX, fromY, dx, dy, toX, toY;
+    };
+    const Case cases[] = {{300, 300, 7, -3, 307, 297},
+                          {640, 512, -1, 2, 639, 514},
+                          {20, 30, -40, 0, 0, 30},
+                          {500, 400, 0, 0, 500, 400}};
+
+    for (const auto& c : cases)
+    {
+        client->movePointer(c.fromX, c.fromY);
+        client->takeEvents();
+        input->movePointer(c.dx, c.dy);
+        int x = 0, y = 0;
+        client->pointer(x, y);
+        EXPECT_EQ(x, c.toX) << c.fromX;
+        EXPECT_EQ(y, c.toY) << c.fromX;
+    }
+}
+
 TEST_F(X11InputTest, WheelClicksInBothAxesCarryTheRemainder)
 {
     client->movePointer(100, 100);

@@ -37,6 +37,7 @@ TEST(InputGateTest, AClosedGateHoldsInputBackButNeverLeavesAnythingDown)
     gate.postKey(40, true); // held back, and so is its release
     gate.postScroll(10, 0);
     gate.postMotion({7, 7}, {2, 2}, -1);
+    EXPECT_TRUE(gate.postRelativeMotion({2, 2}, -1)) << "dropped, not left to an absolute motion";
     gate.postSystemDefinedKey(0, true);
     EXPECT_EQ(gate.runCommand({"true"}), -1);
     gate.postKey(40, false);

@@ -64,6 +64,12 @@ void EvdevInputPlatform::postMotion(juce::Point<int>, juce::Point<int> delta, in
         sink->motion(delta.x, delta.y);
 }
 
+bool EvdevInputPlatform::postRelativeMotion(juce::Point<int> delta, int dragButton)
+{
+    postMotion({}, delta, dragButton);
+    return true;
+}
+
 void EvdevInputPlatform::postScroll(int verticalPixels, int horizontalPixels)
 {
     // Positive amounts scroll down and to the right, as the sink counts them.

@@ -191,6 +191,11 @@ void EventPoster::postMouse(int type, int x, int y, int button, int deltaX, int 
     }
 }
 
+bool EventPoster::postRelativeMotion(int deltaX, int deltaY, int dragButton)
+{
+    return platform->postRelativeMotion({deltaX, deltaY}, dragButton);
+}
+
 void EventPoster::postDoubleClick(int /*modifiers*/)
 {
     const auto position = currentPointerLocation().toInt();

@@ -64,6 +64,10 @@ public:
     /** One mouse event. The modifiers were pressed by the caller (postModifierKeys). */
     void postMouse(int type, int x, int y, int button, int deltaX, int deltaY, int modifiers);
 
+    /** Motion by a delta from wherever the pointer is, dragging dragButton (-1 for
+        none), when the platform can post it so; false (nothing posted) otherwise. */
+    bool postRelativeMotion(int deltaX, int deltaY, int dragButton);
+
     /** Four left-button events at the pointer: down, up, down, up. */
     void postDoubleClick(int modifiers);
 

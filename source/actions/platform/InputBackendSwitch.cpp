@@ -101,6 +101,12 @@ void InputBackendSwitch::postMotion(juce::Point<int> position, juce::Point<int> 
     active->postMotion(position, delta, dragButton);
 }
 
+bool InputBackendSwitch::postRelativeMotion(juce::Point<int> delta, int dragButton)
+{
+    const std::lock_guard<std::mutex> guard(lock);
+    return active->postRelativeMotion(delta, dragButton);
+}
+
 void InputBackendSwitch::postScroll(int verticalPixels, int horizontalPixels)
 {
     const std::lock_guard<std::mutex> guard(lock);

@@ -41,6 +41,7 @@ public:
     void postKey(int nativeCode, bool down) override;
     void postButton(int button, bool down, juce::Point<int> position) override;
     void postMotion(juce::Point<int> position, juce::Point<int> delta, int dragButton) override;
+    bool postRelativeMotion(juce::Point<int> delta, int dragButton) override;
     void postScroll(int verticalPixels, int horizontalPixels) override;
     void postSystemDefinedKey(int keyType, bool down) override;
     void toggleShowDesktop() override;

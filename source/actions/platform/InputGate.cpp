@@ -68,6 +68,12 @@ void InputGate::postMotion(juce::Point<int> position, juce::Point<int> delta, in
         target->postMotion(position, delta, dragButton);
 }
 
+bool InputGate::postRelativeMotion(juce::Point<int> delta, int dragButton)
+{
+    // Closed, the motion is dropped here: nobody needs the pointer's position for it.
+    return isOpen() ? target->postRelativeMotion(delta, dragButton) : true;
+}
+
 void InputGate::postScroll(int verticalPixels, int horizontalPixels)
 {
     if (isOpen())

@@ -53,8 +53,19 @@ public:
 
     /** Moves the pointer to an absolute position. dragButton is the held button the
         motion drags (-1 for none); delta is the relative motion the caller asked for
-        (informational: X11 motion is absolute). */
+        (informational where motion is absolute, as on X11). */
     virtual void postMotion(juce::Point<int> position, juce::Point<int> delta, int dragButton) = 0;
+
+    /** Moves the pointer by delta from wherever it is at that moment, kept on the
+        displays by the window system as a real mouse is; dragButton as for postMotion.
+        Returns false, posting nothing, when the platform only takes absolute
+        positions: the caller then asks for the pointer's position and posts
+        postMotion. Saves the question, a round trip to the window system. */
+    virtual bool postRelativeMotion(juce::Point<int> delta, int dragButton)
+    {
+        juce::ignoreUnused(delta, dragButton);
+        return false;
+    }
 
     /** Wheel motion in pixels, signed as the content moves under the view: positive
         vertical scrolls down (the wheel turned towards the user), positive

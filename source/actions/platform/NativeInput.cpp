@@ -197,6 +197,18 @@ void NativeInput::scroll(int modifiers, int vertical, int horizontal)
 
 void NativeInput::movePointer(int deltaX, int deltaY)
 {
+    int type = EventPoster::mouseMoved;
+    int button = 0;
+    for (size_t b = 0; b < 3; ++b)
+    {
+        if (buttonHeld[b] && pressPosition[b] == noPosition)
+        {
+            type = dragTypes[b];
+            button = (int)b;
+            break;
+        }
+    }
+
     juce::Point<int> target;
     bool pinned = false;
 
@@ -212,6 +224,13 @@ void NativeInput::movePointer(int deltaX, int deltaY)
 
     if (!pinned)
     {
+        // Steering moves the pointer every frame; where the platform can move it by
+        // the delta, the window system keeps it on the displays and nobody has to
+        // ask where it is.
+        if (poster.postRelativeMotion(deltaX, deltaY,
+                                      type == EventPoster::mouseMoved ? -1 : button))
+            return;
+
         const auto location = poster.currentPointerLocation();
         target = {(int)(location.x + deltaX), (int)(location.y + deltaY)};
 
@@ -220,18 +239,6 @@ void NativeInput::movePointer(int deltaX, int deltaY)
         {
             target.x = juce::jlimit(area.getX(), area.getRight() - 1, target.x);
             target.y = juce::jlimit(area.getY(), area.getBottom() - 1, target.y);
-        }
-    }
-
-    int type = EventPoster::mouseMoved;
-    int button = 0;
-    for (size_t b = 0; b < 3; ++b)
-    {
-        if (buttonHeld[b] && pressPosition[b] == noPosition)
-        {
-            type = dragTypes[b];
-            button = (int)b;
-            break;
         }
     }
 

@@ -50,6 +50,11 @@ void SharedInputPlatform::postMotion(juce::Point<int> position, juce::Point<int>
     target->postMotion(position, delta, dragButton);
 }
 
+bool SharedInputPlatform::postRelativeMotion(juce::Point<int> delta, int dragButton)
+{
+    return target->postRelativeMotion(delta, dragButton);
+}
+
 void SharedInputPlatform::postScroll(int verticalPixels, int horizontalPixels)
 {
     target->postScroll(verticalPixels, horizontalPixels);

@@ -87,10 +87,10 @@ struct X11InputPlatform::Impl
     {
         if (synchronous)
             XSync(display, False);
-        else
-            XFlush(display);
 
         // Nothing here reads events; drop what the server sends (mapping notices).
+        // XPending sends what is buffered whenever it finds no event queued, as it
+        // does on the call that ends the loop, so no XFlush (two reads more) is needed.
         while (XPending(display) > 0)
         {
             XEvent event;
@@ -341,6 +341,19 @@ void X11InputPlatform::postMotion(juce::Point<int> position, juce::Point<int>, i
     const std::lock_guard<std::mutex> guard(impl->mutex);
     XTestFakeMotionEvent(impl->display, -1, position.x, position.y, CurrentTime);
     impl->flush();
+}
+
+bool X11InputPlatform::postRelativeMotion(juce::Point<int> delta, int)
+{
+    // The server adds the delta to where the pointer is and keeps it on the screens
+    // (without acceleration), so there is no need to ask where it is first.
+    // The request carries the step in 16 bits. No screen is that wide, so a longer
+    // step ends at the edge all the same.
+    const auto step = [](int v) { return juce::jlimit(-32767, 32767, v); };
+    const std::lock_guard<std::mutex> guard(impl->mutex);
+    XTestFakeRelativeMotionEvent(impl->display, step(delta.x), step(delta.y), CurrentTime);
+    impl->flush();
+    return true;
 }
 
 void X11InputPlatform::postScroll(int verticalPixels, int horizontalPixels)
