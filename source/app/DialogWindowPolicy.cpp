@@ -1,5 +1,6 @@
 #include "app/DialogWindowPolicy.h"
 
+#include "actions/platform/WindowCloseRequests.h"
 #include "app/WindowIdentity.h"
 #include "editors/KorvanaLookAndFeel.h"
 
@@ -27,6 +28,7 @@ DialogWindowPolicy::DialogWindowPolicy(std::function<juce::Component*()> ownerTo
     : owner(std::move(ownerToUse))
 {
     juce::Desktop::getInstance().addFocusChangeListener(this);
+    WindowCloseRequests::install(closeWithoutAnswer);
     // A window that opens without the focus (the window manager may keep it for the
     // window that had it) is found when it first paints.
     lookAndFeel = dynamic_cast<KorvanaLookAndFeel*>(&juce::LookAndFeel::getDefaultLookAndFeel());
@@ -103,14 +105,41 @@ void DialogWindowPolicy::focusFileName(juce::Component& window)
     {
         if (dialog == nullptr)
             return;
-        if (auto* cancel =
-                findInside<juce::Button>(*dialog,
-                                         [](juce::Button& button) {
-                                             return button.isRegisteredForShortcut(
-                                                 juce::KeyPress(juce::KeyPress::escapeKey));
-                                         }))
+        if (auto* cancel = findCancelButton(*dialog))
             cancel->triggerClick();
     };
+}
+
+bool DialogWindowPolicy::closeWithoutAnswer(unsigned long window)
+{
+    for (int i = juce::ComponentPeer::getNumPeers(); --i >= 0;)
+    {
+        auto* peer = juce::ComponentPeer::getPeer(i);
+        if ((unsigned long)(juce::pointer_sized_uint)peer->getNativeHandle() != window)
+            continue;
+        // JUCE's file chooser does nothing when asked to close: the request is its
+        // Cancel, pressed once the window system's event has been handled.
+        auto* box = dynamic_cast<juce::FileChooserDialogBox*>(&peer->getComponent());
+        if (box == nullptr)
+            return false;
+        juce::Component::SafePointer<juce::Component> dialog(box);
+        juce::MessageManager::callAsync(
+            [dialog]
+            {
+                if (dialog != nullptr)
+                    if (auto* cancel = findCancelButton(*dialog))
+                        cancel->triggerClick();
+            });
+        return true;
+    }
+    return false;
+}
+
+juce::Button* DialogWindowPolicy::findCancelButton(juce::Component& dialog)
+{
+    return findInside<juce::Button>(
+        dialog, [](juce::Button& button)
+        { return button.isRegisteredForShortcut(juce::KeyPress(juce::KeyPress::escapeKey)); });
 }
 
 juce::TextEditor* DialogWindowPolicy::findFileNameField(juce::Component& window)

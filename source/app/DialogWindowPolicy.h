@@ -15,8 +15,9 @@ class KorvanaLookAndFeel;
 /** Makes the windows that JUCE opens on its own (message boxes, the save question,
     the file chooser) behave as the desktop expects of a program's dialogs: each is
     marked as Korvana's (WindowIdentity) and as belonging to the main window, so
-    the window manager keeps it above that window; when the file chooser saves, its
-    file-name field takes the keyboard focus, so a typed name goes there.
+    the window manager keeps it above that window; the file chooser gets the
+    desktop's title bar and frame, and its close button cancels it; when it saves,
+    its file-name field takes the keyboard focus, so a typed name goes there.
 
     Every window of the program, the main window included, also has its X events
     that a reply read ahead handled (QueuedWindowEvents).
@@ -40,7 +41,12 @@ public:
         chooser that saves. */
     static juce::TextEditor* findFileNameField(juce::Component& window);
 
+    /** Answers the window manager's request to close the window, where JUCE's own
+        window would ignore it (see WindowCloseRequests); true when answered. */
+    static bool closeWithoutAnswer(unsigned long window);
+
 private:
+    static juce::Button* findCancelButton(juce::Component& dialog);
     void globalFocusChanged(juce::Component* focused) override;
     void focusFileName(juce::Component& window);
 

@@ -46,14 +46,26 @@ protected:
         enabled) of a menu; -1 chooses the last item. */
     void chooseMenuItem(unsigned long window, int menuIndex, int itemIndex)
     {
-        ASSERT_NE(openMenu(*app, window, menuIndex), 0u) << "menu " << menuIndex << " did not open";
         juce::StringArray keys{"key"};
         if (itemIndex < 0)
             keys.add("Up");
         for (int i = 0; i <= itemIndex; ++i)
             keys.add("Down");
         keys.add("Return");
-        test::xdotool(keys);
+        // Keys typed the moment a menu appears can come before the menu listens to
+        // the keyboard; a menu still open afterwards did not take them, and is
+        // closed and opened again.
+        for (int attempt = 0; attempt < 3; ++attempt)
+        {
+            const auto menu = openMenu(*app, window, menuIndex);
+            ASSERT_NE(menu, 0u) << "menu " << menuIndex << " did not open";
+            test::xdotool(keys);
+            if (test::waitUntil([&] { return !app->visibleWindowNames().contains("menu"); }, 3000))
+                return;
+            test::xdotool({"key", "Escape"});
+            test::waitUntil([&] { return !app->visibleWindowNames().contains("menu"); }, 3000);
+        }
+        FAIL() << "the menu did not take the keys";
     }
 
     /** Waits until no visible window of the program has this name. */
@@ -252,6 +264,23 @@ TEST_F(DesktopJourneyTest, TheSaveDialogTakesATypedNameAndBelongsToTheWindow)
         10000));
     test::xdotool({"type", "--delay", "20", "not this"});
     test::xdotool({"key", "Escape"});
+    EXPECT_TRUE(waitUntilGone("Save as a Korvana file..."));
+    EXPECT_EQ(test::windowName(window), "Korvana - untitled");
+
+    // The close button in its title bar cancels it too, as a click there does on any
+    // window (the window manager asks the window to close).
+    const auto closing = app->pressKeysForWindow(window, "ctrl+shift+s", "^Save as a Korvana file");
+    ASSERT_NE(closing, 0u) << app->visibleWindowNames().joinIntoString(", ");
+    {
+        const auto frame = DesktopSession::frameExtents(closing);
+        ASSERT_EQ(frame.size(), 4);
+        // The rightmost button of the title bar, half a bar's height from the
+        // frame's right edge.
+        const auto bounds = test::windowBounds(closing);
+        test::xdotool({"mousemove", juce::String(bounds.getRight() + frame[1] - frame[2] / 2),
+                       juce::String(bounds.getY() - frame[2] / 2)});
+        test::xdotool({"click", "1"});
+    }
     EXPECT_TRUE(waitUntilGone("Save as a Korvana file..."));
     EXPECT_EQ(test::windowName(window), "Korvana - untitled");
 
