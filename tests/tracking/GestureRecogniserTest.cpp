@@ -343,11 +343,12 @@ TEST(GestureRecogniserTest, AHelixIsACircleButAPathBentOutOfItsPlaneIsNot)
     }
 }
 
-TEST(GestureRecogniserTest, AHookThatJustReachesTheArcIsNoCircleUnlessTheTipGoesOnRound)
+TEST(GestureRecogniserTest, AnArcIsACircleOnceItReachesMinArcAlsoWhenTheTipGoesNoFurther)
 {
-    // The tip sweeps an arc of radius 6 mm at three turns a second, just past
-    // MinArc (0.75 turns), and then leaves at 150 mm/s: straight away from the
-    // centre (the turn at the end of a stroke), or on round the circle.
+    // The tip sweeps an arc of radius 6 mm at three turns a second and then
+    // leaves at 150 mm/s straight away from the centre, or goes on round the
+    // circle. As with the tracking service, an arc just past MinArc (0.75 turns)
+    // is one circle however the tip goes on; an arc short of it is none.
     struct Case
     {
         const char* name;
@@ -355,8 +356,9 @@ TEST(GestureRecogniserTest, AHookThatJustReachesTheArcIsNoCircleUnlessTheTipGoes
         bool goesOnRound;
         int circles;
     };
-    for (const Case c :
-         {Case{"hook leaving the centre", 0.76f, false, 0}, Case{"going on round", 0.76f, true, 1}})
+    for (const Case c : {Case{"just past MinArc, then leaving the centre", 0.76f, false, 1},
+                         Case{"going on round", 0.76f, true, 1},
+                         Case{"short of MinArc, then leaving the centre", 0.6f, false, 0}})
     {
         SCOPED_TRACE(c.name);
         GestureRecogniser recogniser;

@@ -50,7 +50,7 @@ void CircleDetector::reset() noexcept
 {
     next = count = 0;
     lengthAtSearch = 0.0;
-    active = confirmed = false;
+    active = false;
     turns = 0.0f;
     reported = {};
 }
@@ -193,17 +193,17 @@ CircleDetector::Phase CircleDetector::search(std::int64_t now, float minRadius, 
         if (fit.sweep > tuning.circleTurnRate * twoPi * seconds)
             continue;
 
-        // The arc is complete, but it is a circle only if the tip goes on round;
-        // one that leaves or turns back right here drew a hook (the turn at the
-        // end of a stroke), and nothing is reported.
+        // The arc is complete: that is a circle, also if the tip goes no further
+        // round. A finger that draws one circle and stops has drawn it (the
+        // tracking service, too, reports such an arc and stops it a moment later).
         active = true;
-        confirmed = false;
         circle = fit;
         turns = grownTo = fit.sweep / twoPi;
         startRadius = fit.radius;
         arcStartTime = back(age).time;
         lastGrowth = now;
-        return Phase::none;
+        reported = {circle.normal, circle.center, circle.radius, grownTo, now};
+        return Phase::start;
     }
     return Phase::none;
 }
@@ -234,24 +234,18 @@ CircleDetector::Phase CircleDetector::follow(std::int64_t now, Vector tip, float
             fit.radius >= startRadius / maxRadiusChange &&
             fit.radius <= startRadius * maxRadiusChange)
             circle = fit;
-        if (!confirmed)
-        {
-            confirmed = true;
-            reported = {circle.normal, circle.center, circle.radius, grownTo, now};
-            return Phase::start;
-        }
         reported = {circle.normal, circle.center, circle.radius, grownTo, reported.startTime};
         return Phase::update;
     }
     if (elapsed(lastGrowth, now) > stopAfter)
         return end();
-    return confirmed ? Phase::update : Phase::none;
+    return Phase::update;
 }
 
 CircleDetector::Phase CircleDetector::end() noexcept
 {
-    const bool wasReported = active && confirmed;
-    active = confirmed = false;
+    const bool wasReported = active;
+    active = false;
     // The service reports a finished circle as one full turn.
     reported.progress = 1.0f;
     // A new circle needs an arc of its own.
@@ -265,7 +259,7 @@ CircleDetector::Phase CircleDetector::step(const Sample& sample, float minRadius
 {
     // A repeated or out-of-order sample changes nothing.
     if (!sample.tip.isValid() || (count > 0 && sample.time <= back(0).time))
-        return active && confirmed ? Phase::update : Phase::none;
+        return active ? Phase::update : Phase::none;
     if (!sample.extended)
         return end();
 

@@ -14,10 +14,9 @@ namespace Leap
 /** Follows one pointable's circling. The tip's recent path is searched for an
     arc that a circle fits well: the plane and a least-squares circle are fitted
     to it and the angle swept around the centre is measured. Once that angle
-    reaches MinArc on a circle of at least MinRadius and the tip goes on round,
-    a circle starts; it grows as long as the tip goes on round the centre and
-    stops a short while after it no longer does. An arc after which the tip
-    leaves or turns back at once is a hook, not a circle. Any finger may circle,
+    reaches MinArc on a circle of at least MinRadius, a circle starts; it grows
+    as long as the tip goes on round the centre and stops a short while after
+    it no longer does. Any finger may circle,
     the thumb too, and several at once (a hand that circles as a whole); a
     curled finger draws no circle. */
 class CircleDetector
@@ -49,8 +48,7 @@ public:
     Phase step(const Sample& sample, float minRadius, float minArc,
                const RecogniserTuning& tuning) noexcept;
 
-    /** True from the moment an arc is complete, also while it waits for the tip
-        to go on round before it is reported. */
+    /** True from the moment an arc is complete until the circle stops. */
     bool isActive() const noexcept { return active; }
     /** Unit normal by the right-hand rule: along the finger for clockwise turning
         as the user sees it. */
@@ -106,8 +104,6 @@ private:
     bool skipSearch = false;
 
     bool active = false;
-    /** The tip went on round after the arc was complete: the circle is reported. */
-    bool confirmed = false;
     CircleFit circle;
     float turns = 0.0f, grownTo = 0.0f, startRadius = 0.0f;
     std::int64_t arcStartTime = 0, lastGrowth = 0;
