@@ -11,6 +11,7 @@ const RecogniserTuning::Field RecogniserTuning::fields[] = {
     {"dropoutGrace", &RecogniserTuning::dropoutGrace},
     {"tapFlickSpeed", &RecogniserTuning::tapFlickSpeed},
     {"tapReturn", &RecogniserTuning::tapReturn},
+    {"tapLanding", &RecogniserTuning::tapLanding},
     {"circleResidual", &RecogniserTuning::circleResidual},
     {"circleFlatness", &RecogniserTuning::circleFlatness},
     {"circleTurnRate", &RecogniserTuning::circleTurnRate},

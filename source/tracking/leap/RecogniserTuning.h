@@ -37,6 +37,12 @@ struct RecogniserTuning
     /** A tap springs back about to where it began: at least this share of the
         push. A stroke that merely dips at its end, or comes to rest, does not. */
     float tapReturn = 0.5f;
+    /** A tap comes down onto its key: over the last part of the push, this share
+        of the tap's history, the tip still goes more along the axis than across
+        it. A tip that swings or sweeps across (a wave, the turn of a circle, a
+        hand sliding sideways) passes its lowest point moving sideways, its
+        height turning smoothly, with no tap in it. */
+    float tapLanding = 0.5f;
 
     /** Largest root mean square distance of a circling tip's path from its
         circle, relative to the radius. Real circles are loose spirals whose
