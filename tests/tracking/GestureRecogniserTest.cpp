@@ -221,6 +221,9 @@ TEST(GestureRecogniserTest, CirclesOfEverySizeSpeedAndSenseAndNothingElse)
         float tilt;  // radians the circle's plane leans back from facing the screen
         float minRadius;
         bool circle;
+        // The pace round each turn: speed along the circle in proportion to
+        // (1 + cos)^pace, once round per turn; 0 for an even pace.
+        int pace = 0;
     };
     const Case cases[] = {
         {"anticlockwise", 10, 10, 2, 1, 0, 0, 5, true},
@@ -235,6 +238,10 @@ TEST(GestureRecogniserTest, CirclesOfEverySizeSpeedAndSenseAndNothingElse)
         // Faster than a hand draws: the tip whipping round at a stroke's turn.
         {"whipped round", 8, 8, 5, 1, 0, 0, 5, false},
         {"small and whipped round", 5, 5, 7, -1, 0, 0, 5, false},
+        {"small and jittery", 6, 6, 1.5f, 1, 0.8f, 0, 5, true},
+        {"slowing and speeding up", 10, 10, 1.5f, 1, 0, 0, 5, true, 1},
+        // A tip resting and flicking round, again and again: the turn of a stroke.
+        {"resting and flicking round", 10, 10, 1.5f, 1, 0, 0, 5, false, 5},
     };
     for (const auto& c : cases)
     {
@@ -250,10 +257,27 @@ TEST(GestureRecogniserTest, CirclesOfEverySizeSpeedAndSenseAndNothingElse)
             seed = seed * 1664525u + 1013904223u;
             return static_cast<float>(seed >> 8) / 16777216.0f - 0.5f;
         };
+        // The share of the way round at a share of the time, by the pace.
+        const auto paced = [&c, turns](float share)
+        {
+            if (c.pace == 0)
+                return share;
+            const auto speed = [&](float s)
+            { return std::pow(1.0f + std::cos(2.0f * pi * turns * s), float(c.pace)); };
+            constexpr int steps = 400;
+            float done = 0.0f, all = 0.0f;
+            for (int i = 0; i < steps; ++i)
+            {
+                const float s = (static_cast<float>(i) + 0.5f) / steps;
+                all += speed(s);
+                done += s < share ? speed(s) : 0.0f;
+            }
+            return done / all;
+        };
         const auto path = [&](float t)
         {
             const float share = std::clamp((t - begin) / (end - begin), 0.0f, 1.0f);
-            const float a = c.sense * 2.0f * pi * turns * share;
+            const float a = c.sense * 2.0f * pi * turns * paced(share);
             const float r = c.radius + (c.endRadius - c.radius) * share;
             const Vector jitter{random() * c.noise, random() * c.noise, random() * c.noise};
             return Vector{0, 200, -70} + u * (r * std::cos(a)) + v * (r * std::sin(a)) + jitter;

@@ -40,6 +40,9 @@ constexpr float followReach = 1.7f;
     than this factor is no longer the same circle (a spiral of a few turns stays
     well within it). */
 constexpr float maxRadiusChange = 2.0f;
+/** The tip's speed along an arc is measured over at least this long
+    (microseconds): a few frames. */
+constexpr std::int64_t speedSpan = 25000;
 /** Growth smaller than this (turns) is jitter. */
 constexpr float minGrowth = 0.005f;
 /** A circle stops when it has not grown for longer than this (microseconds). */
@@ -101,6 +104,24 @@ std::size_t CircleDetector::ageForLength(double length) const noexcept
             low = middle + 1;
     }
     return low;
+}
+
+double CircleDetector::fastestSpeed(std::size_t oldestAge) const noexcept
+{
+    // Over spans of at least speedSpan, so that one frame's jitter is no speed.
+    double fastest = 0.0;
+    std::size_t from = oldestAge;
+    for (std::size_t to = oldestAge; to-- > 0;)
+    {
+        const std::int64_t span = elapsed(back(from).time, back(to).time);
+        if (span < speedSpan)
+            continue;
+        while (from > to + 1 && elapsed(back(from - 1).time, back(to).time) >= speedSpan)
+            --from;
+        const std::int64_t used = elapsed(back(from).time, back(to).time);
+        fastest = std::max(fastest, (back(to).length - back(from).length) * 1.0e6 / double(used));
+    }
+    return fastest;
 }
 
 bool CircleDetector::isRound(const CircleFit& fit, const RecogniserTuning& tuning) noexcept
@@ -191,6 +212,10 @@ CircleDetector::Phase CircleDetector::search(std::int64_t now, float minRadius, 
         // a real circle may still qualify.
         const float seconds = static_cast<float>(elapsed(back(age).time, now)) * 1.0e-6f;
         if (fit.sweep > tuning.circleTurnRate * twoPi * seconds)
+            continue;
+        // It goes round at a fairly even pace: a tip that whips through part of
+        // the arc, or rests and then flicks round, draws no circle.
+        if (fastestSpeed(age) > tuning.circleEvenness * length / double(seconds))
             continue;
 
         // The arc is complete: that is a circle, also if the tip goes no further

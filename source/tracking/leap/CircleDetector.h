@@ -88,6 +88,8 @@ private:
     void remember(const Sample& sample) noexcept;
     Vector areaOf(std::size_t oldestAge) const noexcept;
     std::size_t ageForLength(double length) const noexcept;
+    /** The tip's highest speed along the path from oldestAge on (mm/s). */
+    double fastestSpeed(std::size_t oldestAge) const noexcept;
     /** The fit is a circle at all: close to one and in a plane. */
     static bool isRound(const CircleFit& fit, const RecogniserTuning& tuning) noexcept;
     CircleFit fitBack(std::size_t oldestAge, const RecogniserTuning& tuning) const noexcept;

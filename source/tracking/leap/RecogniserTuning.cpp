@@ -15,6 +15,7 @@ const RecogniserTuning::Field RecogniserTuning::fields[] = {
     {"circleResidual", &RecogniserTuning::circleResidual},
     {"circleFlatness", &RecogniserTuning::circleFlatness},
     {"circleTurnRate", &RecogniserTuning::circleTurnRate},
+    {"circleEvenness", &RecogniserTuning::circleEvenness},
 };
 const int RecogniserTuning::fieldCount = static_cast<int>(sizeof(fields) / sizeof(fields[0]));
 

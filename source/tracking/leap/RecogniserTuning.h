@@ -58,6 +58,13 @@ struct RecogniserTuning
         is the tip whipping through the turn at the end of a quick stroke, the
         hand flicking or rolling over, or tracker jitter looping round a tip. */
     float circleTurnRate = 3.0f;
+    /** A finger drawing a circle goes round at a fairly even pace: nowhere along
+        the arc (over a few frames) is the tip faster than this many times its
+        mean speed over the arc. A hand slowing to half its pace and speeding up
+        again stays below twice the mean; a tip whipping through the turn of a
+        quick stroke, or resting for most of the arc and then flicking round (a
+        finger spreading and closing, a hand flicking over), goes well beyond. */
+    float circleEvenness = 3.0f;
 
     /** Names and places of the values, for tools. */
     struct Field
