@@ -401,6 +401,44 @@ TEST(GestureRecogniserTest, AnArcIsACircleOnceItReachesMinArcAlsoWhenTheTipGoesN
     }
 }
 
+TEST(GestureRecogniserTest, ACircleRightAfterAnotherAroundANewCentreIsOneMore)
+{
+    // A turn and a half of radius 10 mm at two turns a second, then on round a
+    // centre 20 mm further out (a figure of eight), or away in a straight line.
+    struct Case
+    {
+        const char* name;
+        float secondTurns; // round the new centre; 0 for the straight line
+        int circles;
+    };
+    for (const Case c :
+         {Case{"one turn round the new centre", 1.0f, 2}, Case{"away in a straight line", 0.0f, 1}})
+    {
+        SCOPED_TRACE(c.name);
+        GestureRecogniser recogniser;
+        const float radius = 10.0f, rate = 2.0f, firstTurns = 1.5f;
+        const float firstEnd = 0.3f + firstTurns / rate;
+        const Vector first{0, 200, -70};
+        const Vector second = first + Vector{-2.0f * radius, 0, 0};
+        const auto path = [&](float t)
+        {
+            if (t < firstEnd)
+            {
+                const float a = 2.0f * pi * rate * std::max(t - 0.3f, 0.0f);
+                return first + Vector{std::cos(a), std::sin(a), 0} * radius;
+            }
+            const float s = std::min(t - firstEnd, c.secondTurns / rate);
+            if (c.secondTurns == 0.0f)
+                return first + Vector{-radius - 100.0f * std::min(t - firstEnd, 0.5f), 0, 0};
+            const float a = -2.0f * pi * rate * s;
+            return second + Vector{std::cos(a), std::sin(a), 0} * radius;
+        };
+        const auto gestures = replay(recogniser, firstEnd + 1.0f, path);
+        EXPECT_EQ(count(gestures, Gesture::TYPE_CIRCLE, Gesture::STATE_START), c.circles);
+        EXPECT_EQ(count(gestures, Gesture::TYPE_CIRCLE, Gesture::STATE_STOP), c.circles);
+    }
+}
+
 TEST(GestureRecogniserTest, FingersCurledIntoThePalmDrawNoCircles)
 {
     // Radius 10 mm, two turns a second; the palm's centre lies 70 mm behind the

@@ -263,18 +263,25 @@ CircleDetector::Phase CircleDetector::follow(std::int64_t now, Vector tip, float
         return Phase::update;
     }
     if (elapsed(lastGrowth, now) > stopAfter)
-        return end();
+        return end(true);
     return Phase::update;
 }
 
-CircleDetector::Phase CircleDetector::end() noexcept
+CircleDetector::Phase CircleDetector::end(bool keepSinceGrowth) noexcept
 {
     const bool wasReported = active;
     active = false;
     // The service reports a finished circle as one full turn.
     reported.progress = 1.0f;
-    // A new circle needs an arc of its own.
-    next = count = 0;
+    // A new circle needs an arc of its own, but the way the tip went since it
+    // last went round may be the start of one: a hand drawing circles shifts
+    // their centre or size as it goes, and a finger may go on into another.
+    std::size_t kept = 0;
+    while (keepSinceGrowth && kept < count && back(kept).time > lastGrowth)
+        ++kept;
+    count = kept;
+    if (count == 0)
+        next = 0;
     lengthAtSearch = 0.0;
     return wasReported ? Phase::stop : Phase::none;
 }
@@ -286,7 +293,7 @@ CircleDetector::Phase CircleDetector::step(const Sample& sample, float minRadius
     if (!sample.tip.isValid() || (count > 0 && sample.time <= back(0).time))
         return active ? Phase::update : Phase::none;
     if (!sample.extended)
-        return end();
+        return end(false);
 
     remember(sample);
     if (active)

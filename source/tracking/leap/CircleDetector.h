@@ -97,7 +97,9 @@ private:
                  const RecogniserTuning& tuning) noexcept;
     Phase follow(std::int64_t now, Vector tip, float minRadius,
                  const RecogniserTuning& tuning) noexcept;
-    Phase end() noexcept;
+    /** Ends the circle; keepSinceGrowth keeps the path since it last grew for
+        the next one. */
+    Phase end(bool keepSinceGrowth) noexcept;
 
     std::array<Point, capacity> points{};
     std::size_t next = 0, count = 0;
