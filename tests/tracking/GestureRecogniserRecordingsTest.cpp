@@ -115,4 +115,37 @@ TEST(GestureRecogniserRecordingsTest, LeaveOneOutChoosesOnTheOtherGroupsOnly)
     }
 }
 
+TEST(GestureRecogniserRecordingsTest, TheListShowsWhereEachGestureBeganAndStopped)
+{
+    std::ostringstream out, err;
+    ASSERT_EQ(GestureCheck::run({"--list", recordings + "/wave.json"}, out, err), 0) << err.str();
+    // "  0.182 service  keyTap     pointable 113 hand 11 gesture 74 from 0.182"
+    std::istringstream lines(out.str());
+    std::string line;
+    int listed = 0, swipesUnderWay = 0;
+    while (std::getline(lines, line))
+    {
+        std::istringstream words(line);
+        double stop = 0.0, start = 0.0;
+        std::string side, type, pointable, hand, gesture, from;
+        int pointableId = 0, handId = 0, gestureId = 0;
+        if (!(words >> stop >> side >> type >> pointable >> pointableId >> hand >> handId >>
+              gesture >> gestureId >> from >> start))
+            continue;
+        SCOPED_TRACE(line);
+        ++listed;
+        EXPECT_TRUE(side == "service" || side == "ours");
+        EXPECT_EQ(from, "from");
+        EXPECT_LE(start, stop);
+        if (type == "keyTap" || type == "screenTap")
+        {
+            EXPECT_EQ(start, stop); // taps appear once, already stopped
+        }
+        if (type == "swipe" && stop - start > 0.05)
+            ++swipesUnderWay;
+    }
+    EXPECT_GT(listed, 20);
+    EXPECT_GT(swipesUnderWay, 8);
+}
+
 } // namespace korvana
