@@ -74,8 +74,8 @@ TEST(GestureRecogniserRecordingsTest, FindsMostOfTheServicesGesturesWithFewExtra
         double minRecall, maxExtras; // shares of the service's gestures
     };
     for (const auto& b :
-         {Bound{Leap::Gesture::TYPE_SWIPE, 0.85, 0.35}, Bound{Leap::Gesture::TYPE_CIRCLE, 0.6, 1.0},
-          Bound{Leap::Gesture::TYPE_KEY_TAP, 0.65, 0.8}})
+         {Bound{Leap::Gesture::TYPE_SWIPE, 0.85, 0.35}, Bound{Leap::Gesture::TYPE_CIRCLE, 0.6, 0.6},
+          Bound{Leap::Gesture::TYPE_KEY_TAP, 0.65, 0.5}})
     {
         SCOPED_TRACE(b.type);
         const auto& row = total.gestures.at(b.type);
