@@ -74,8 +74,8 @@ TEST(GestureRecogniserRecordingsTest, FindsMostOfTheServicesGesturesWithFewExtra
         double minRecall, maxExtras; // shares of the service's gestures
     };
     for (const auto& b :
-         {Bound{Leap::Gesture::TYPE_SWIPE, 0.85, 0.35}, Bound{Leap::Gesture::TYPE_CIRCLE, 0.6, 1.0},
-          Bound{Leap::Gesture::TYPE_KEY_TAP, 0.65, 0.8}})
+         {Bound{Leap::Gesture::TYPE_SWIPE, 0.85, 0.35}, Bound{Leap::Gesture::TYPE_CIRCLE, 0.6, 0.6},
+          Bound{Leap::Gesture::TYPE_KEY_TAP, 0.65, 0.5}})
     {
         SCOPED_TRACE(b.type);
         const auto& row = total.gestures.at(b.type);
@@ -113,6 +113,39 @@ TEST(GestureRecogniserRecordingsTest, LeaveOneOutChoosesOnTheOtherGroupsOnly)
         EXPECT_NE(GestureCheck::run(bad, quiet, problems), 0);
         EXPECT_FALSE(problems.str().empty());
     }
+}
+
+TEST(GestureRecogniserRecordingsTest, TheListShowsWhereEachGestureBeganAndStopped)
+{
+    std::ostringstream out, err;
+    ASSERT_EQ(GestureCheck::run({"--list", recordings + "/wave.json"}, out, err), 0) << err.str();
+    // "  0.182 service  keyTap     pointable 113 hand 11 gesture 74 from 0.182"
+    std::istringstream lines(out.str());
+    std::string line;
+    int listed = 0, swipesUnderWay = 0;
+    while (std::getline(lines, line))
+    {
+        std::istringstream words(line);
+        double stop = 0.0, start = 0.0;
+        std::string side, type, pointable, hand, gesture, from;
+        int pointableId = 0, handId = 0, gestureId = 0;
+        if (!(words >> stop >> side >> type >> pointable >> pointableId >> hand >> handId >>
+              gesture >> gestureId >> from >> start))
+            continue;
+        SCOPED_TRACE(line);
+        ++listed;
+        EXPECT_TRUE(side == "service" || side == "ours");
+        EXPECT_EQ(from, "from");
+        EXPECT_LE(start, stop);
+        if (type == "keyTap" || type == "screenTap")
+        {
+            EXPECT_EQ(start, stop); // taps appear once, already stopped
+        }
+        if (type == "swipe" && stop - start > 0.05)
+            ++swipesUnderWay;
+    }
+    EXPECT_GT(listed, 20);
+    EXPECT_GT(swipesUnderWay, 8);
 }
 
 } // namespace korvana

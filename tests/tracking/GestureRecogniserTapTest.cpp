@@ -1,6 +1,6 @@
 // Which pushes are taps: a quick flick along the tap's axis that springs back about
-// to where it began, by a finger that is not curling into the hand. The push may
-// be the whole hand's, and may end a longer stroke.
+// to where it began, landing along the axis, by a finger that is not curling into the
+// hand. The push may be the whole hand's, and may end a longer stroke.
 
 #include "tracking/leap/FrameBuilder.h"
 #include "tracking/leap/Gesture.h"
@@ -9,7 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <functional>
 #include <vector>
 
 using namespace Leap;
@@ -29,7 +31,11 @@ struct Push
     bool extended = true;
 };
 
-std::vector<FrameData::GestureRecord> taps(const Push& push)
+/** The gestures of one second of a finger whose tip and palm move by the offsets
+    given for each time (seconds). */
+std::vector<FrameData::GestureRecord> replay(const std::function<Vector(float)>& tipOffset,
+                                             const std::function<Vector(float)>& palmOffset,
+                                             bool extended = true)
 {
     GestureRecogniser recogniser;
     FrameBuilder b(1000000);
@@ -40,20 +46,46 @@ std::vector<FrameData::GestureRecord> taps(const Push& push)
         const float t = static_cast<float>(i) * 0.01f;
         b.at(1000000 + i * frameTime);
         auto records = b.buildRecords();
-        // Smoothly down from 0.1 s, and back from the turn.
-        const auto ease = [](float u)
-        { return 0.5f - 0.5f * std::cos(3.14159265f * std::clamp(u, 0.0f, 1.0f)); };
-        const float d = push.depth * (ease((t - 0.1f) / push.seconds) -
-                                      push.back * ease((t - 0.1f - push.seconds) / push.seconds));
-        records->hands[0].palmPosition = palm + push.axis * (d * push.handShare);
-        records->pointables[0].tipPosition = tip + push.axis * d;
+        records->hands[0].palmPosition = palm + palmOffset(t);
+        records->pointables[0].tipPosition = tip + tipOffset(t);
         records->pointables[0].hasExtended = true;
-        records->pointables[0].extended = push.extended;
+        records->pointables[0].extended = extended;
         recogniser.process(*records);
         for (const auto& g : records->gestures)
             out.push_back(g);
     }
     return out;
+}
+
+std::vector<FrameData::GestureRecord> taps(const Push& push)
+{
+    // Smoothly down from 0.1 s, and back from the turn.
+    const auto depth = [&push](float t)
+    {
+        const auto ease = [](float u)
+        { return 0.5f - 0.5f * std::cos(3.14159265f * std::clamp(u, 0.0f, 1.0f)); };
+        return push.depth * (ease((t - 0.1f) / push.seconds) -
+                             push.back * ease((t - 0.1f - push.seconds) / push.seconds));
+    };
+    return replay([&](float t) { return push.axis * depth(t); },
+                  [&](float t) { return push.axis * (depth(t) * push.handShare); }, push.extended);
+}
+
+/** Straight from one point to the next of a path through (time, x, y) points;
+    still before the first and after the last. */
+Vector along(const std::vector<std::array<float, 3>>& points, float t)
+{
+    if (t <= points.front()[0])
+        return {points.front()[1], points.front()[2], 0};
+    for (std::size_t i = 1; i < points.size(); ++i)
+        if (t <= points[i][0])
+        {
+            const auto& a = points[i - 1];
+            const auto& b = points[i];
+            const float u = (t - a[0]) / (b[0] - a[0]);
+            return {a[1] + (b[1] - a[1]) * u, a[2] + (b[2] - a[2]) * u, 0};
+        }
+    return {points.back()[1], points.back()[2], 0};
 }
 } // namespace
 
@@ -94,6 +126,43 @@ TEST(GestureRecogniserTapTest, TheWayAPushIsMadeDecidesWhetherItIsATap)
         EXPECT_EQ(gestures[0].type, c.type);
         EXPECT_EQ(gestures[0].state, Gesture::STATE_STOP);
         EXPECT_GT(gestures[0].direction.dot(c.push.axis), 0.9f);
+    }
+}
+
+TEST(GestureRecogniserTapTest, ATapLandsGoingDownAndATipSwingingThroughTheBottomOfAUDoesNot)
+{
+    // Both tips go 28 mm down and 20 mm sideways in 80 ms, more down than across,
+    // and straight back up; one comes straight down for its last 30 ms, the
+    // other slides sideways into its lowest point as at the bottom of a wave.
+    struct Case
+    {
+        const char* name;
+        std::vector<std::array<float, 3>> path; // time (s), x, y (mm)
+        int taps;
+    };
+    const Case cases[] = {
+        {"sideways first, then straight down onto the key",
+         {{0.10f, 0, 0}, {0.15f, 20, -8}, {0.18f, 20, -28}, {0.21f, 20, -8}, {0.26f, 20, 0}},
+         1},
+        {"straight down, then sliding sideways through the bottom of a U",
+         {{0.10f, 0, 0},
+          {0.13f, 0, -20},
+          {0.155f, 10, -26},
+          {0.18f, 20, -28},
+          {0.205f, 30, -26},
+          {0.23f, 40, -20},
+          {0.26f, 40, 0}},
+         0},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const auto gestures =
+            replay([&c](float t) { return along(c.path, t); }, [](float) { return Vector{}; });
+        EXPECT_EQ(static_cast<int>(std::count_if(gestures.begin(), gestures.end(),
+                                                 [](const FrameData::GestureRecord& g)
+                                                 { return g.type == Gesture::TYPE_KEY_TAP; })),
+                  c.taps);
     }
 }
 

@@ -221,6 +221,9 @@ TEST(GestureRecogniserTest, CirclesOfEverySizeSpeedAndSenseAndNothingElse)
         float tilt;  // radians the circle's plane leans back from facing the screen
         float minRadius;
         bool circle;
+        // The pace round each turn: speed along the circle in proportion to
+        // (1 + cos)^pace, once round per turn; 0 for an even pace.
+        int pace = 0;
     };
     const Case cases[] = {
         {"anticlockwise", 10, 10, 2, 1, 0, 0, 5, true},
@@ -235,6 +238,10 @@ TEST(GestureRecogniserTest, CirclesOfEverySizeSpeedAndSenseAndNothingElse)
         // Faster than a hand draws: the tip whipping round at a stroke's turn.
         {"whipped round", 8, 8, 5, 1, 0, 0, 5, false},
         {"small and whipped round", 5, 5, 7, -1, 0, 0, 5, false},
+        {"small and jittery", 6, 6, 1.5f, 1, 0.8f, 0, 5, true},
+        {"slowing and speeding up", 10, 10, 1.5f, 1, 0, 0, 5, true, 1},
+        // A tip resting and flicking round, again and again: the turn of a stroke.
+        {"resting and flicking round", 10, 10, 1.5f, 1, 0, 0, 5, false, 5},
     };
     for (const auto& c : cases)
     {
@@ -250,10 +257,27 @@ TEST(GestureRecogniserTest, CirclesOfEverySizeSpeedAndSenseAndNothingElse)
             seed = seed * 1664525u + 1013904223u;
             return static_cast<float>(seed >> 8) / 16777216.0f - 0.5f;
         };
+        // The share of the way round at a share of the time, by the pace.
+        const auto paced = [&c, turns](float share)
+        {
+            if (c.pace == 0)
+                return share;
+            const auto speed = [&](float s)
+            { return std::pow(1.0f + std::cos(2.0f * pi * turns * s), float(c.pace)); };
+            constexpr int steps = 400;
+            float done = 0.0f, all = 0.0f;
+            for (int i = 0; i < steps; ++i)
+            {
+                const float s = (static_cast<float>(i) + 0.5f) / steps;
+                all += speed(s);
+                done += s < share ? speed(s) : 0.0f;
+            }
+            return done / all;
+        };
         const auto path = [&](float t)
         {
             const float share = std::clamp((t - begin) / (end - begin), 0.0f, 1.0f);
-            const float a = c.sense * 2.0f * pi * turns * share;
+            const float a = c.sense * 2.0f * pi * turns * paced(share);
             const float r = c.radius + (c.endRadius - c.radius) * share;
             const Vector jitter{random() * c.noise, random() * c.noise, random() * c.noise};
             return Vector{0, 200, -70} + u * (r * std::cos(a)) + v * (r * std::sin(a)) + jitter;
@@ -343,11 +367,12 @@ TEST(GestureRecogniserTest, AHelixIsACircleButAPathBentOutOfItsPlaneIsNot)
     }
 }
 
-TEST(GestureRecogniserTest, AHookThatJustReachesTheArcIsNoCircleUnlessTheTipGoesOnRound)
+TEST(GestureRecogniserTest, AnArcIsACircleOnceItReachesMinArcAlsoWhenTheTipGoesNoFurther)
 {
-    // The tip sweeps an arc of radius 6 mm at three turns a second, just past
-    // MinArc (0.75 turns), and then leaves at 150 mm/s: straight away from the
-    // centre (the turn at the end of a stroke), or on round the circle.
+    // The tip sweeps an arc of radius 6 mm at three turns a second and then
+    // leaves at 150 mm/s straight away from the centre, or goes on round the
+    // circle. As with the tracking service, an arc just past MinArc (0.75 turns)
+    // is one circle however the tip goes on; an arc short of it is none.
     struct Case
     {
         const char* name;
@@ -355,8 +380,9 @@ TEST(GestureRecogniserTest, AHookThatJustReachesTheArcIsNoCircleUnlessTheTipGoes
         bool goesOnRound;
         int circles;
     };
-    for (const Case c :
-         {Case{"hook leaving the centre", 0.76f, false, 0}, Case{"going on round", 0.76f, true, 1}})
+    for (const Case c : {Case{"just past MinArc, then leaving the centre", 0.76f, false, 1},
+                         Case{"going on round", 0.76f, true, 1},
+                         Case{"short of MinArc, then leaving the centre", 0.6f, false, 0}})
     {
         SCOPED_TRACE(c.name);
         GestureRecogniser recogniser;
@@ -370,6 +396,44 @@ TEST(GestureRecogniserTest, AHookThatJustReachesTheArcIsNoCircleUnlessTheTipGoes
             return centre + radial * (radius + away * 150.0f);
         };
         const auto gestures = replay(recogniser, 1.0f, path);
+        EXPECT_EQ(count(gestures, Gesture::TYPE_CIRCLE, Gesture::STATE_START), c.circles);
+        EXPECT_EQ(count(gestures, Gesture::TYPE_CIRCLE, Gesture::STATE_STOP), c.circles);
+    }
+}
+
+TEST(GestureRecogniserTest, ACircleRightAfterAnotherAroundANewCentreIsOneMore)
+{
+    // A turn and a half of radius 10 mm at two turns a second, then on round a
+    // centre 20 mm further out (a figure of eight), or away in a straight line.
+    struct Case
+    {
+        const char* name;
+        float secondTurns; // round the new centre; 0 for the straight line
+        int circles;
+    };
+    for (const Case c :
+         {Case{"one turn round the new centre", 1.0f, 2}, Case{"away in a straight line", 0.0f, 1}})
+    {
+        SCOPED_TRACE(c.name);
+        GestureRecogniser recogniser;
+        const float radius = 10.0f, rate = 2.0f, firstTurns = 1.5f;
+        const float firstEnd = 0.3f + firstTurns / rate;
+        const Vector first{0, 200, -70};
+        const Vector second = first + Vector{-2.0f * radius, 0, 0};
+        const auto path = [&](float t)
+        {
+            if (t < firstEnd)
+            {
+                const float a = 2.0f * pi * rate * std::max(t - 0.3f, 0.0f);
+                return first + Vector{std::cos(a), std::sin(a), 0} * radius;
+            }
+            const float s = std::min(t - firstEnd, c.secondTurns / rate);
+            if (c.secondTurns == 0.0f)
+                return first + Vector{-radius - 100.0f * std::min(t - firstEnd, 0.5f), 0, 0};
+            const float a = -2.0f * pi * rate * s;
+            return second + Vector{std::cos(a), std::sin(a), 0} * radius;
+        };
+        const auto gestures = replay(recogniser, firstEnd + 1.0f, path);
         EXPECT_EQ(count(gestures, Gesture::TYPE_CIRCLE, Gesture::STATE_START), c.circles);
         EXPECT_EQ(count(gestures, Gesture::TYPE_CIRCLE, Gesture::STATE_STOP), c.circles);
     }

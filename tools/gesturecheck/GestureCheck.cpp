@@ -159,30 +159,37 @@ void listStops(const Recorded& r, const Leap::Config& config, const Tuning& tuni
     Leap::GestureRecogniser recogniser(config, tuning);
     recogniser.setEnabledTypes(allTypes);
     std::int64_t first = 0;
+    // When each gesture was first seen, per side (ids of the two sides may clash).
+    std::map<std::int32_t, std::int64_t> began[2];
     out << r.name << ":\n";
     for (int i = 0; i < r.recording->frameCount(); ++i)
     {
         Leap::FrameData frame = r.recording->frameRecords(i);
         if (i == 0)
             first = frame.timestamp;
-        const auto print = [&](const char* side)
+        const auto print = [&](const char* side, std::map<std::int32_t, std::int64_t>& starts)
         {
             for (const auto& g : frame.gestures)
+            {
+                const std::int64_t start = starts.emplace(g.id, frame.timestamp).first->second;
                 if (g.state == Leap::Gesture::STATE_STOP)
                 {
-                    char text[160];
+                    char text[200];
                     std::snprintf(text, sizeof(text),
-                                  "  %8.3f %-8s %-10s pointable %d hand %d gesture %d\n",
+                                  "  %8.3f %-8s %-10s pointable %d hand %d gesture %d from %.3f\n",
                                   double(frame.timestamp - first) * 1e-6, side, shortName(g.type),
                                   g.pointableIds.empty() ? -1 : g.pointableIds[0],
-                                  g.handIds.empty() ? -1 : g.handIds[0], g.id);
+                                  g.handIds.empty() ? -1 : g.handIds[0], g.id,
+                                  double(start - first) * 1e-6);
                     out << text;
+                    starts.erase(g.id);
                 }
+            }
         };
-        print("service");
+        print("service", began[0]);
         frame.gestures.clear();
         recogniser.process(frame);
-        print("ours");
+        print("ours", began[1]);
     }
 }
 } // namespace

@@ -40,6 +40,9 @@ constexpr float followReach = 1.7f;
     than this factor is no longer the same circle (a spiral of a few turns stays
     well within it). */
 constexpr float maxRadiusChange = 2.0f;
+/** The tip's speed along an arc is measured over at least this long
+    (microseconds): a few frames. */
+constexpr std::int64_t speedSpan = 25000;
 /** Growth smaller than this (turns) is jitter. */
 constexpr float minGrowth = 0.005f;
 /** A circle stops when it has not grown for longer than this (microseconds). */
@@ -50,7 +53,7 @@ void CircleDetector::reset() noexcept
 {
     next = count = 0;
     lengthAtSearch = 0.0;
-    active = confirmed = false;
+    active = false;
     turns = 0.0f;
     reported = {};
 }
@@ -101,6 +104,24 @@ std::size_t CircleDetector::ageForLength(double length) const noexcept
             low = middle + 1;
     }
     return low;
+}
+
+double CircleDetector::fastestSpeed(std::size_t oldestAge) const noexcept
+{
+    // Over spans of at least speedSpan, so that one frame's jitter is no speed.
+    double fastest = 0.0;
+    std::size_t from = oldestAge;
+    for (std::size_t to = oldestAge; to-- > 0;)
+    {
+        const std::int64_t span = elapsed(back(from).time, back(to).time);
+        if (span < speedSpan)
+            continue;
+        while (from > to + 1 && elapsed(back(from - 1).time, back(to).time) >= speedSpan)
+            --from;
+        const std::int64_t used = elapsed(back(from).time, back(to).time);
+        fastest = std::max(fastest, (back(to).length - back(from).length) * 1.0e6 / double(used));
+    }
+    return fastest;
 }
 
 bool CircleDetector::isRound(const CircleFit& fit, const RecogniserTuning& tuning) noexcept
@@ -192,18 +213,22 @@ CircleDetector::Phase CircleDetector::search(std::int64_t now, float minRadius, 
         const float seconds = static_cast<float>(elapsed(back(age).time, now)) * 1.0e-6f;
         if (fit.sweep > tuning.circleTurnRate * twoPi * seconds)
             continue;
+        // It goes round at a fairly even pace: a tip that whips through part of
+        // the arc, or rests and then flicks round, draws no circle.
+        if (fastestSpeed(age) > tuning.circleEvenness * length / double(seconds))
+            continue;
 
-        // The arc is complete, but it is a circle only if the tip goes on round;
-        // one that leaves or turns back right here drew a hook (the turn at the
-        // end of a stroke), and nothing is reported.
+        // The arc is complete: that is a circle, also if the tip goes no further
+        // round. A finger that draws one circle and stops has drawn it (the
+        // tracking service, too, reports such an arc and stops it a moment later).
         active = true;
-        confirmed = false;
         circle = fit;
         turns = grownTo = fit.sweep / twoPi;
         startRadius = fit.radius;
         arcStartTime = back(age).time;
         lastGrowth = now;
-        return Phase::none;
+        reported = {circle.normal, circle.center, circle.radius, grownTo, now};
+        return Phase::start;
     }
     return Phase::none;
 }
@@ -234,28 +259,29 @@ CircleDetector::Phase CircleDetector::follow(std::int64_t now, Vector tip, float
             fit.radius >= startRadius / maxRadiusChange &&
             fit.radius <= startRadius * maxRadiusChange)
             circle = fit;
-        if (!confirmed)
-        {
-            confirmed = true;
-            reported = {circle.normal, circle.center, circle.radius, grownTo, now};
-            return Phase::start;
-        }
         reported = {circle.normal, circle.center, circle.radius, grownTo, reported.startTime};
         return Phase::update;
     }
     if (elapsed(lastGrowth, now) > stopAfter)
-        return end();
-    return confirmed ? Phase::update : Phase::none;
+        return end(true);
+    return Phase::update;
 }
 
-CircleDetector::Phase CircleDetector::end() noexcept
+CircleDetector::Phase CircleDetector::end(bool keepSinceGrowth) noexcept
 {
-    const bool wasReported = active && confirmed;
-    active = confirmed = false;
+    const bool wasReported = active;
+    active = false;
     // The service reports a finished circle as one full turn.
     reported.progress = 1.0f;
-    // A new circle needs an arc of its own.
-    next = count = 0;
+    // A new circle needs an arc of its own, but the way the tip went since it
+    // last went round may be the start of one: a hand drawing circles shifts
+    // their centre or size as it goes, and a finger may go on into another.
+    std::size_t kept = 0;
+    while (keepSinceGrowth && kept < count && back(kept).time > lastGrowth)
+        ++kept;
+    count = kept;
+    if (count == 0)
+        next = 0;
     lengthAtSearch = 0.0;
     return wasReported ? Phase::stop : Phase::none;
 }
@@ -265,9 +291,9 @@ CircleDetector::Phase CircleDetector::step(const Sample& sample, float minRadius
 {
     // A repeated or out-of-order sample changes nothing.
     if (!sample.tip.isValid() || (count > 0 && sample.time <= back(0).time))
-        return active && confirmed ? Phase::update : Phase::none;
+        return active ? Phase::update : Phase::none;
     if (!sample.extended)
-        return end();
+        return end(false);
 
     remember(sample);
     if (active)

@@ -14,10 +14,9 @@ namespace Leap
 /** Follows one pointable's circling. The tip's recent path is searched for an
     arc that a circle fits well: the plane and a least-squares circle are fitted
     to it and the angle swept around the centre is measured. Once that angle
-    reaches MinArc on a circle of at least MinRadius and the tip goes on round,
-    a circle starts; it grows as long as the tip goes on round the centre and
-    stops a short while after it no longer does. An arc after which the tip
-    leaves or turns back at once is a hook, not a circle. Any finger may circle,
+    reaches MinArc on a circle of at least MinRadius, a circle starts; it grows
+    as long as the tip goes on round the centre and stops a short while after
+    it no longer does. Any finger may circle,
     the thumb too, and several at once (a hand that circles as a whole); a
     curled finger draws no circle. */
 class CircleDetector
@@ -49,8 +48,7 @@ public:
     Phase step(const Sample& sample, float minRadius, float minArc,
                const RecogniserTuning& tuning) noexcept;
 
-    /** True from the moment an arc is complete, also while it waits for the tip
-        to go on round before it is reported. */
+    /** True from the moment an arc is complete until the circle stops. */
     bool isActive() const noexcept { return active; }
     /** Unit normal by the right-hand rule: along the finger for clockwise turning
         as the user sees it. */
@@ -90,6 +88,8 @@ private:
     void remember(const Sample& sample) noexcept;
     Vector areaOf(std::size_t oldestAge) const noexcept;
     std::size_t ageForLength(double length) const noexcept;
+    /** The tip's highest speed along the path from oldestAge on (mm/s). */
+    double fastestSpeed(std::size_t oldestAge) const noexcept;
     /** The fit is a circle at all: close to one and in a plane. */
     static bool isRound(const CircleFit& fit, const RecogniserTuning& tuning) noexcept;
     CircleFit fitBack(std::size_t oldestAge, const RecogniserTuning& tuning) const noexcept;
@@ -97,7 +97,9 @@ private:
                  const RecogniserTuning& tuning) noexcept;
     Phase follow(std::int64_t now, Vector tip, float minRadius,
                  const RecogniserTuning& tuning) noexcept;
-    Phase end() noexcept;
+    /** Ends the circle; keepSinceGrowth keeps the path since it last grew for
+        the next one. */
+    Phase end(bool keepSinceGrowth) noexcept;
 
     std::array<Point, capacity> points{};
     std::size_t next = 0, count = 0;
@@ -106,8 +108,6 @@ private:
     bool skipSearch = false;
 
     bool active = false;
-    /** The tip went on round after the arc was complete: the circle is reported. */
-    bool confirmed = false;
     CircleFit circle;
     float turns = 0.0f, grownTo = 0.0f, startRadius = 0.0f;
     std::int64_t arcStartTime = 0, lastGrowth = 0;

@@ -11,9 +11,11 @@ const RecogniserTuning::Field RecogniserTuning::fields[] = {
     {"dropoutGrace", &RecogniserTuning::dropoutGrace},
     {"tapFlickSpeed", &RecogniserTuning::tapFlickSpeed},
     {"tapReturn", &RecogniserTuning::tapReturn},
+    {"tapLanding", &RecogniserTuning::tapLanding},
     {"circleResidual", &RecogniserTuning::circleResidual},
     {"circleFlatness", &RecogniserTuning::circleFlatness},
     {"circleTurnRate", &RecogniserTuning::circleTurnRate},
+    {"circleEvenness", &RecogniserTuning::circleEvenness},
 };
 const int RecogniserTuning::fieldCount = static_cast<int>(sizeof(fields) / sizeof(fields[0]));
 

@@ -37,6 +37,12 @@ struct RecogniserTuning
     /** A tap springs back about to where it began: at least this share of the
         push. A stroke that merely dips at its end, or comes to rest, does not. */
     float tapReturn = 0.5f;
+    /** A tap comes down onto its key: over the last part of the push, this share
+        of the tap's history, the tip still goes more along the axis than across
+        it. A tip that swings or sweeps across (a wave, the turn of a circle, a
+        hand sliding sideways) passes its lowest point moving sideways, its
+        height turning smoothly, with no tap in it. */
+    float tapLanding = 0.5f;
 
     /** Largest root mean square distance of a circling tip's path from its
         circle, relative to the radius. Real circles are loose spirals whose
@@ -52,6 +58,13 @@ struct RecogniserTuning
         is the tip whipping through the turn at the end of a quick stroke, the
         hand flicking or rolling over, or tracker jitter looping round a tip. */
     float circleTurnRate = 3.0f;
+    /** A finger drawing a circle goes round at a fairly even pace: nowhere along
+        the arc (over a few frames) is the tip faster than this many times its
+        mean speed over the arc. A hand slowing to half its pace and speeding up
+        again stays below twice the mean; a tip whipping through the turn of a
+        quick stroke, or resting for most of the arc and then flicking round (a
+        finger spreading and closing, a hand flicking over), goes well beyond. */
+    float circleEvenness = 3.0f;
 
     /** Names and places of the values, for tools. */
     struct Field

@@ -26,6 +26,7 @@ bool TapDetector::step(const Sample& sample, float minVelocity, float historySec
 {
     flickSpeed = tuning.tapFlickSpeed;
     returnShare = tuning.tapReturn;
+    landingShare = tuning.tapLanding;
     if (count > 0 && sample.time <= sampleBack(0).time)
         return false;
     samples[next] = sample;
@@ -98,6 +99,15 @@ bool TapDetector::evaluate(float minVelocity, float historySeconds, float minDis
     // A tap goes along the axis more than across it, and is a flick: the tip
     // reaches at least flickSpeed on the way.
     if (along < minDistance || peakSpeed < std::max(minVelocity, flickSpeed) || across > along)
+        return false;
+    // It lands going along the axis: over the last part of the push as well.
+    const auto landing = static_cast<std::int64_t>(landingShare * static_cast<float>(history));
+    std::size_t landedFrom = 2;
+    while (landedFrom < age && elapsed(sampleBack(landedFrom).time, turn.time) < landing)
+        ++landedFrom;
+    const Vector landed = turn.tip - sampleBack(landedFrom).tip;
+    const float landedAlong = landed.dot(axis);
+    if ((landed - axis * landedAlong).magnitude() > landedAlong)
         return false;
 
     pushAlong = along;

@@ -13,11 +13,12 @@ namespace Leap
     screen for screen taps). A tap is a quick push along the axis that springs
     back: within the last HistorySeconds before the turn the tip went at least
     MinDistance along the axis, at MinVelocity or faster at some point, and more
-    along the axis than across it; and within HistorySeconds after the turn it
-    came back a quarter of the push (at least MinDistance) at MinVelocity. A
-    finger that merely comes to rest, or drifts back slowly, did not tap. The
-    push may be the finger's own or the whole hand's, and may end a longer
-    stroke: what counts is that the tip turns back. */
+    along the axis than across it, also over the last part of the way (it lands
+    going along the axis); and within HistorySeconds after the turn it came back
+    part of the push (at least MinDistance) at MinVelocity. A finger that merely
+    comes to rest, or drifts back slowly, did not tap. The push may be the
+    finger's own or the whole hand's, and may end a longer stroke: what counts
+    is that the tip turns back. */
 class TapDetector
 {
 public:
@@ -59,7 +60,7 @@ private:
     std::array<Sample, capacity> samples{};
     std::size_t next = 0, count = 0;
     std::int64_t lastTapTime = 0;
-    float flickSpeed = 0.0f, returnShare = 0.0f;
+    float flickSpeed = 0.0f, returnShare = 0.0f, landingShare = 0.0f;
     /** A push that turned and waits to spring back. */
     bool pending = false;
     float pushAlong = 0.0f, tapDepth = 0.0f;
