@@ -17,6 +17,14 @@ juce::int64 HighlightFader::now() const
 
 void HighlightFader::fadeTo(juce::Component& component, float alpha, int durationMs)
 {
+    // Asked again for where it is going already (a lit row's gesture goes on,
+    // event after event): the fade keeps its course. Started afresh each time, it
+    // would creep on by a little at every step and keep the row repainting for as
+    // long as the events came.
+    if (durationMs > 0)
+        for (const auto& fade : fades)
+            if (fade.component == &component && fade.to == alpha)
+                return;
     cancel(component);
     if (durationMs <= 0 || component.getAlpha() == alpha)
     {

@@ -26,7 +26,7 @@ public:
     explicit HighlightFader(Clock clock = {});
 
     /** Starts fading the component from its present alpha to the given one; 0 ms or
-        less sets it at once. */
+        less sets it at once. A fade already going to that alpha goes on as it was. */
     void fadeTo(juce::Component& component, float alpha, int durationMs);
 
     /** Stops the component's fade where it is. */

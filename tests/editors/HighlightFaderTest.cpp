@@ -58,6 +58,29 @@ TEST_F(HighlightFaderTest, ANewFadeStartsFromWhereTheOldOneHadGot)
     EXPECT_EQ(bar.getAlpha(), 0.0f);
 }
 
+TEST_F(HighlightFaderTest, AskedAgainForTheSameAlphaTheFadeKeepsItsCourse)
+{
+    // A lit row's gesture goes on: the fade to full is asked for at every event.
+    bar.setAlpha(0.0f);
+    fader.fadeTo(bar, 1.0f, 100);
+    for (int ms = 10; ms <= 90; ms += 10)
+    {
+        now = 5000 + ms;
+        fader.fadeTo(bar, 1.0f, 100);
+        fader.step();
+        EXPECT_NEAR(bar.getAlpha(), ms / 100.0f, 1.0 / 255.0) << ms << " ms";
+    }
+    now = 5100;
+    EXPECT_FALSE(fader.step()) << "the fade ends when it was due";
+    EXPECT_EQ(bar.getAlpha(), 1.0f);
+
+    // Another alpha is a new fade, from where the old one had got.
+    fader.fadeTo(bar, 0.0f, 100);
+    now += 50;
+    fader.step();
+    EXPECT_NEAR(bar.getAlpha(), 0.5f, 1.0 / 255.0);
+}
+
 TEST_F(HighlightFaderTest, FadesOfSeveralComponentsRunSideBySide)
 {
     bar.setAlpha(0.0f);
