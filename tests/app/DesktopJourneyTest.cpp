@@ -44,30 +44,6 @@ protected:
 
     /** Chooses the item at this position (separators not counted, every item
         enabled) of a menu; -1 chooses the last item. */
-    void chooseMenuItem(unsigned long window, int menuIndex, int itemIndex)
-    {
-        juce::StringArray keys{"key"};
-        if (itemIndex < 0)
-            keys.add("Up");
-        for (int i = 0; i <= itemIndex; ++i)
-            keys.add("Down");
-        keys.add("Return");
-        // Keys typed the moment a menu appears can come before the menu listens to
-        // the keyboard; a menu still open afterwards did not take them, and is
-        // closed and opened again.
-        for (int attempt = 0; attempt < 3; ++attempt)
-        {
-            const auto menu = openMenu(*app, window, menuIndex);
-            ASSERT_NE(menu, 0u) << "menu " << menuIndex << " did not open";
-            test::xdotool(keys);
-            if (test::waitUntil([&] { return !app->visibleWindowNames().contains("menu"); }, 3000))
-                return;
-            test::xdotool({"key", "Escape"});
-            test::waitUntil([&] { return !app->visibleWindowNames().contains("menu"); }, 3000);
-        }
-        FAIL() << "the menu did not take the keys";
-    }
-
     /** Waits until no visible window of the program has this name. */
     bool waitUntilGone(const juce::String& name)
     {
@@ -332,8 +308,8 @@ TEST_F(DesktopJourneyTest, DialogsStayAboveTheWindowAndTheKeyboardWorksInThem)
     EXPECT_TRUE(DesktopSession::property(window, "_NET_WM_ICON").contains("Icon (64 x 64)"))
         << DesktopSession::property(window, "_NET_WM_ICON").substring(0, 80);
 
-    chooseMenuItem(window, 1, -1); // Edit > Preferences... (Undo and Redo are off)
-    const auto preferences = app->waitForWindow("^Preferences$");
+    // Edit > Preferences... (Undo and Redo are off)
+    const auto preferences = chooseMenuItem(*app, window, 1, -1, "^Preferences$");
     ASSERT_NE(preferences, 0u) << app->visibleWindowNames().joinIntoString(", ");
     EXPECT_EQ(transientFor(preferences), window);
     EXPECT_TRUE(DesktopSession::property(preferences, "WM_CLASS").contains("org.korvana.Korvana"));
@@ -417,8 +393,7 @@ TEST_F(DesktopJourneyTest, EveryHelpMenuItemOpensAPage)
         SCOPED_TRACE(item);
         const auto window = startProgram();
         ASSERT_NE(window, 0u) << app->getErrorOutput();
-        chooseMenuItem(window, 3, item);
-        const auto opened = app->waitForWindow(juce::String("^") + title + "$", 15000);
+        const auto opened = chooseMenuItem(*app, window, 3, item, juce::String("^") + title + "$");
         ASSERT_NE(opened, 0u) << app->visibleWindowNames().joinIntoString(", ");
         if (item == 0)
         {

@@ -45,17 +45,6 @@ protected:
         return window;
     }
 
-    /** Chooses the item at this position (separators not counted) of a menu. */
-    void chooseMenuItem(unsigned long window, int menuIndex, int itemIndex)
-    {
-        ASSERT_NE(openMenu(*app, window, menuIndex), 0u) << "menu " << menuIndex << " did not open";
-        juce::StringArray keys{"key"};
-        for (int i = 0; i <= itemIndex; ++i)
-            keys.add("Down");
-        keys.add("Return");
-        test::xdotool(keys);
-    }
-
     bool waitUntilGone(const juce::String& name)
     {
         return test::waitUntil([&] { return !app->visibleWindowNames().contains(name); }, 15000);
@@ -169,12 +158,7 @@ TEST_F(EverydayJourneyTest, ATemplateOpensAndItsSwipesTurnSlides)
         const bool korean = juce::String(language) == "Korean";
         const auto dialogName = korean ? juce::String::fromUTF8("템플릿에서 새로 만들기")
                                        : juce::String("New from Template");
-        unsigned long dialog = 0;
-        for (int attempt = 0; attempt < 3 && dialog == 0; ++attempt)
-        {
-            chooseMenuItem(window, 0, 1);
-            dialog = app->waitForWindow("^" + dialogName + "$", 5000);
-        }
+        const auto dialog = chooseMenuItem(*app, window, 0, 1, "^" + dialogName + "$");
         ASSERT_NE(dialog, 0u) << app->visibleWindowNames().joinIntoString(", ");
         const auto bounds = test::windowBounds(dialog);
         // Each template in turn, clicked in the list (rows of 30 pixels).
@@ -239,8 +223,7 @@ TEST_F(EverydayJourneyTest, TheDemoStartsAndEndsFromTheHelpMenuAndTheCommandLine
     ASSERT_NE(window, 0u) << app->getErrorOutput();
 
     // Help > Try Korvana Without a Controller (the third item).
-    chooseMenuItem(window, 3, 2);
-    const auto demoWindow = app->waitForWindow("^Korvana Demo$", 10000);
+    const auto demoWindow = chooseMenuItem(*app, window, 3, 2, "^Korvana Demo$");
     ASSERT_NE(demoWindow, 0u) << app->visibleWindowNames().joinIntoString(", ");
     juce::Thread::sleep(1500); // the hand comes into view
     test::saveScreenshot("demo-running");

@@ -157,6 +157,38 @@ protected:
         return menu;
     }
 
+    /** Chooses the item at this position (separators not counted; -1 the last) of
+        a menu with the keyboard; returns the window it opens (whose name matches
+        opensPattern), or 0. */
+    static unsigned long chooseMenuItem(KorvanaProcess& app, unsigned long window, int menuIndex,
+                                        int itemIndex, const juce::String& opensPattern)
+    {
+        juce::StringArray keys{"key"};
+        if (itemIndex < 0)
+            keys.add("Up");
+        for (int i = 0; i <= itemIndex; ++i)
+            keys.add("Down");
+        keys.add("Return");
+        // Keys typed the moment a menu appears can come before the menu listens to
+        // the keyboard: when the item's window does not come and the menu is still
+        // open, the menu did not take the keys; it is closed and opened again.
+        for (int attempt = 0; attempt < 3; ++attempt)
+        {
+            if (openMenu(app, window, menuIndex) == 0)
+                break;
+            test::xdotool(keys);
+            if (const auto opened = app.waitForWindow(opensPattern, 15000))
+                return opened;
+            if (!app.visibleWindowNames().contains("menu"))
+                break;
+            test::xdotool({"key", "Escape"});
+            test::waitUntil([&] { return !app.visibleWindowNames().contains("menu"); }, 5000);
+        }
+        ADD_FAILURE() << "menu " << menuIndex << ", item " << itemIndex
+                      << " opened nothing: " << app.visibleWindowNames().joinIntoString(", ");
+        return 0;
+    }
+
     /** Whether a help page (help or release notes) shows in this part of the
         screen: its header's teal-to-blue band runs across most of a row near its
         top. Until the page's own process draws, the window shows whatever lay there
