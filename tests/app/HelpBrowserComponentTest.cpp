@@ -66,43 +66,54 @@ class HelpBrowserComponentTest : public ::testing::Test
 protected:
     void SetUp() override
     {
+        if (!test::hasTestDisplay())
+            GTEST_SKIP() << "needs an X display";
+        if (!HelpBrowserComponent::isWebKitAvailable())
+            GTEST_SKIP() << "WebKitGTK is not installed";
         folder = juce::File::createTempFile("korvana help #1 %2 ?3");
         ASSERT_TRUE(folder.createDirectory());
     }
-    void TearDown() override { folder.deleteRecursively(); }
+    void TearDown() override
+    {
+        if (folder != juce::File())
+            folder.deleteRecursively();
+    }
+
+    /** A page in the test's folder with this heading, as the browser's address. */
+    juce::URL writePage(const juce::String& heading)
+    {
+        const auto page = folder.getChildFile("index.html");
+        EXPECT_TRUE(page.replaceWithText("<html><body><h1>" + heading + "</h1></body></html>"));
+        return ResourceLocations::toFileUrl(page);
+    }
+
+    /** Shows the help component in a window of its own until the first page has loaded. */
+    static void showUntilLoaded(HelpBrowserComponent& help, juce::DocumentWindow& window)
+    {
+        window.setContentNonOwned(&help, true);
+        window.setVisible(true);
+        ASSERT_TRUE(runUntil([&] { return help.getLastFinishedPage().startsWith("file:"); }))
+            << help.getLastFinishedPage() << " / " << help.getLastLoadError();
+    }
 
     juce::File folder;
 };
 
 TEST_F(HelpBrowserComponentTest, ShowsALocalPageWhoseFolderNameHoldsUrlCharacters)
 {
-    if (!test::hasTestDisplay())
-        GTEST_SKIP() << "needs an X display";
-    if (!HelpBrowserComponent::isWebKitAvailable())
-        GTEST_SKIP() << "WebKitGTK is not installed";
-
-    const auto page = folder.getChildFile("index.html");
-    ASSERT_TRUE(page.replaceWithText("<html><body><h1 id='a'>Hello</h1></body></html>"));
-
-    HelpBrowserComponent help(ResourceLocations::toFileUrl(page));
+    const auto page = writePage("Hello");
+    HelpBrowserComponent help(page);
     juce::DocumentWindow window("Help", juce::Colours::white, 0);
-    window.setContentNonOwned(&help, true);
-    window.setVisible(true);
-
-    ASSERT_TRUE(runUntil([&] { return help.getLastFinishedPage().startsWith("file:"); }))
-        << help.getLastFinishedPage() << " / " << help.getLastLoadError();
+    showUntilLoaded(help, window);
+    if (HasFatalFailure())
+        return;
     EXPECT_TRUE(help.getLastLoadError().isEmpty()) << help.getLastLoadError();
-    EXPECT_EQ(juce::URL(help.getLastFinishedPage()).getLocalFile(), page)
-        << help.getLastFinishedPage() << " " << page.getFullPathName();
+    EXPECT_EQ(juce::URL(help.getLastFinishedPage()).getLocalFile(), page.getLocalFile())
+        << help.getLastFinishedPage() << " " << page.toString(false);
 }
 
 TEST_F(HelpBrowserComponentTest, AMissingPageShowsTheErrorPage)
 {
-    if (!test::hasTestDisplay())
-        GTEST_SKIP() << "needs an X display";
-    if (!HelpBrowserComponent::isWebKitAvailable())
-        GTEST_SKIP() << "WebKitGTK is not installed";
-
     HelpBrowserComponent help(folder.getChildFile("missing.html").getFullPathName());
     juce::DocumentWindow window("Help", juce::Colours::white, 0);
     window.setContentNonOwned(&help, true);
@@ -115,13 +126,7 @@ TEST_F(HelpBrowserComponentTest, AMissingPageShowsTheErrorPage)
 
 TEST_F(HelpBrowserComponentTest, ClosingWhileAPageLoadsReturnsAndEndsTheBrowsersProcess)
 {
-    if (!test::hasTestDisplay())
-        GTEST_SKIP() << "needs an X display";
-    if (!HelpBrowserComponent::isWebKitAvailable())
-        GTEST_SKIP() << "WebKitGTK is not installed";
-
-    const auto page = folder.getChildFile("index.html");
-    ASSERT_TRUE(page.replaceWithText("<html><body><h1>Hello</h1></body></html>"));
+    const auto page = writePage("Hello");
 
     const HangWatch watch(90000);
     const int before = browserProcesses();
@@ -132,7 +137,7 @@ TEST_F(HelpBrowserComponentTest, ClosingWhileAPageLoadsReturnsAndEndsTheBrowsers
         for (const bool hide : {true, false})
         {
             SCOPED_TRACE(juce::String(busyMs) + (hide ? " ms, hidden" : " ms, deleted"));
-            auto help = std::make_unique<HelpBrowserComponent>(ResourceLocations::toFileUrl(page));
+            auto help = std::make_unique<HelpBrowserComponent>(page);
             juce::DocumentWindow window("Help", juce::Colours::white, 0);
             window.setContentNonOwned(help.get(), true);
             window.setVisible(true);
@@ -154,18 +159,12 @@ TEST_F(HelpBrowserComponentTest, ClosingWhileAPageLoadsReturnsAndEndsTheBrowsers
 
 TEST_F(HelpBrowserComponentTest, AWebViewThatEndsByItselfLeavesAWayToThePage)
 {
-    if (!test::hasTestDisplay())
-        GTEST_SKIP() << "needs an X display";
-    if (!HelpBrowserComponent::isWebKitAvailable())
-        GTEST_SKIP() << "WebKitGTK is not installed";
-
-    const auto page = folder.getChildFile("index.html");
-    ASSERT_TRUE(page.replaceWithText("<html><body><h1>Hello</h1></body></html>"));
-    HelpBrowserComponent help(ResourceLocations::toFileUrl(page));
+    const auto page = writePage("Hello");
+    HelpBrowserComponent help(page);
     juce::DocumentWindow window("Help", juce::Colours::white, 0);
-    window.setContentNonOwned(&help, true);
-    window.setVisible(true);
-    ASSERT_TRUE(runUntil([&] { return help.getLastFinishedPage().startsWith("file:"); }));
+    showUntilLoaded(help, window);
+    if (HasFatalFailure())
+        return;
     EXPECT_FALSE(help.showsFallback());
 
     // The view's process dies (a crash, the system short of memory). Its window
@@ -183,7 +182,7 @@ TEST_F(HelpBrowserComponentTest, AWebViewThatEndsByItselfLeavesAWayToThePage)
     window.setVisible(true);
     ASSERT_TRUE(help.hasBrowser());
     EXPECT_FALSE(help.showsFallback());
-    help.goToURL(ResourceLocations::toFileUrl(page).withAnchor("again"));
+    help.goToURL(page.withAnchor("again"));
     EXPECT_TRUE(runUntil([&] { return help.getLastFinishedPage().endsWith("#again"); }))
         << help.getLastFinishedPage();
     XSetErrorHandler(previous);
@@ -213,18 +212,12 @@ std::map<int, int> busyLooks()
 
 TEST_F(HelpBrowserComponentTest, NothingRunsWhileAPageIsShownOrAfterItsWindowClosed)
 {
-    if (!test::hasTestDisplay())
-        GTEST_SKIP() << "needs an X display";
-    if (!HelpBrowserComponent::isWebKitAvailable())
-        GTEST_SKIP() << "WebKitGTK is not installed";
-
-    const auto page = folder.getChildFile("index.html");
-    ASSERT_TRUE(page.replaceWithText("<html><body><h1>Still</h1></body></html>"));
-    HelpBrowserComponent help(ResourceLocations::toFileUrl(page));
+    const auto page = writePage("Still");
+    HelpBrowserComponent help(page);
     juce::DocumentWindow window("Help", juce::Colours::white, 0);
-    window.setContentNonOwned(&help, true);
-    window.setVisible(true);
-    ASSERT_TRUE(runUntil([&] { return help.getLastFinishedPage().startsWith("file:"); }));
+    showUntilLoaded(help, window);
+    if (HasFatalFailure())
+        return;
 
     // A thread that reads the browser's messages by polling without waiting is
     // running or ready to run at nearly every look, however loaded the machine.

@@ -3,6 +3,8 @@
 
 #include "actions/platform/WindowCloseRequests.h"
 
+#include "actions/platform/JuceEventConversion.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 // Last: Xlib's extension interface, which declares the event-conversion hook.
@@ -18,7 +20,7 @@ struct CloseRequests
     WindowCloseRequests::Handler handler;
     Atom protocols = 0;
     Atom deleteWindow = 0;
-    Bool (*convert)(Display*, XEvent*, xEvent*) = nullptr;
+    JuceEventConversion::Converter convert = nullptr;
 };
 
 /** Set once on the message thread, then read on it. */
@@ -51,15 +53,16 @@ WindowCloseRequests::Handler WindowCloseRequests::install(Handler handler)
     if (display == nullptr)
         return {};
     std::swap(requests.handler, handler);
-    if (requests.convert != nullptr)
-        return handler;
-    juce::XWindowSystemUtilities::ScopedXLock xLock;
-    // Asked for now: no request may be made from inside the conversion.
-    requests.protocols = XInternAtom(display, "WM_PROTOCOLS", False);
-    requests.deleteWindow = XInternAtom(display, "WM_DELETE_WINDOW", False);
-    requests.convert = XESetWireToEvent(display, ClientMessage, convertClientMessage);
-    if (requests.convert == nullptr) // none before ours: Xlib's own
-        requests.convert = _XWireToEvent;
+    if (requests.convert == nullptr)
+    {
+        {
+            // Asked for now: no request may be made from inside the conversion.
+            juce::XWindowSystemUtilities::ScopedXLock xLock;
+            requests.protocols = XInternAtom(display, "WM_PROTOCOLS", False);
+            requests.deleteWindow = XInternAtom(display, "WM_DELETE_WINDOW", False);
+        }
+        requests.convert = JuceEventConversion::hook(ClientMessage, convertClientMessage);
+    }
     return handler;
 }
 

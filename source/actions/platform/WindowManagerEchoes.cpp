@@ -3,6 +3,8 @@
 
 #include "actions/platform/WindowManagerEchoes.h"
 
+#include "actions/platform/JuceEventConversion.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <map>
@@ -31,7 +33,7 @@ struct Echoes
     /** The last synthetic notice per window. Windows that are gone leave an entry
         of a few bytes; the count of windows a program makes is small. */
     std::map<unsigned long, Notice> lastNotice;
-    Bool (*convert)(Display*, XEvent*, xEvent*) = nullptr;
+    JuceEventConversion::Converter convert = nullptr;
 };
 
 Echoes& echoes()
@@ -58,15 +60,9 @@ Bool convertConfigureNotify(Display* display, XEvent* event, xEvent* wire)
 
 void WindowManagerEchoes::install()
 {
-    auto* windowSystem = juce::XWindowSystem::getInstanceWithoutCreating();
-    auto* display = windowSystem != nullptr ? windowSystem->getDisplay() : nullptr;
     auto& state = echoes();
-    if (display == nullptr || state.convert != nullptr)
-        return;
-    juce::XWindowSystemUtilities::ScopedXLock xLock;
-    state.convert = XESetWireToEvent(display, ConfigureNotify, convertConfigureNotify);
-    if (state.convert == nullptr) // none before ours: Xlib's own
-        state.convert = _XWireToEvent;
+    if (state.convert == nullptr)
+        state.convert = JuceEventConversion::hook(ConfigureNotify, convertConfigureNotify);
 }
 
 bool WindowManagerEchoes::repeatsLastNotice(unsigned long window, int x, int y, int width,
