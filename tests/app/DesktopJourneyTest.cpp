@@ -420,6 +420,17 @@ TEST_F(DesktopJourneyTest, TheHighlightsGoOutWhenTheServiceGoesAway)
     startDesktop(1280, 1024);
     if (IsSkipped() || HasFatalFailure())
         return;
+    // Hints go to a notification server, as on most desktops: the bubble that
+    // stands in for one (the controller gone, when the service goes) would cover
+    // the editor's corner for a while.
+    std::unique_ptr<test::PrivateSessionBus> bus;
+    std::unique_ptr<test::FakeNotificationServer> notifications;
+    if (test::PrivateSessionBus::isAvailable())
+    {
+        bus = std::make_unique<test::PrivateSessionBus>();
+        notifications = std::make_unique<test::FakeNotificationServer>();
+        ASSERT_TRUE(bus->isRunning() && notifications->isRunning());
+    }
     auto service = std::make_unique<LoopbackTrackingServer>();
     auto settings = notFirstLaunch();
     settings.set("trackingServiceAddress", service->getAddress());
