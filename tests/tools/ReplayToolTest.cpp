@@ -396,6 +396,27 @@ juce::int64 timestampOf(const std::string& frame)
 }
 } // namespace
 
+TEST(LoopbackTrackingServerTest, DiscardingWhileAMessageWaitsForItsTimeLeavesNothingBehind)
+{
+    LoopbackTrackingServer server;
+    Client client(server.getPort());
+    ASSERT_TRUE(client.connected);
+    ASSERT_TRUE(server.waitForConnections(1));
+    // Messages a few hundred microseconds apart, thrown away at every moment of
+    // their waits: a wait that ends just as it is cancelled must leave the queue
+    // alone (it once went on to send the front of an empty queue).
+    for (int round = 0; round < 3000; ++round)
+    {
+        for (int i = 0; i < 3; ++i)
+            server.send("{}", std::chrono::microseconds(40 + (round % 7) * 30));
+        std::this_thread::sleep_for(std::chrono::microseconds((round * 37) % 300));
+        server.discardQueued();
+        ASSERT_GE(server.getQueuedCount(), 0) << "round " << round;
+    }
+    EXPECT_TRUE(server.waitUntilSent(5000)) << server.getQueuedCount();
+    EXPECT_EQ(server.getQueuedCount(), 0);
+}
+
 TEST(ReplayToolServeTest, ServesTheOpeningAndTheFramesToEachClientAndLoops)
 {
     const auto frames = LoopbackTrackingServer::loadRecording(recordingsDir + "/wave.json");

@@ -191,6 +191,7 @@ public:
                       if (busy && !writing)
                       {
                           timer.cancel();
+                          ++timerGeneration; // a wait already over must not act either
                           busy = false;
                       }
                       int dropped = 0;
@@ -406,11 +407,14 @@ private:
         const auto delay = outbox.front().delay;
         if (delay.count() <= 0)
             return perform();
+        // A wait that was over when it was cancelled still completes without an
+        // error: only the wait of this generation may perform.
+        const int generation = ++timerGeneration;
         timer.expires_after(delay);
         timer.async_wait(
-            [this](boost::system::error_code e)
+            [this, generation](boost::system::error_code e)
             {
-                if (e != net::error::operation_aborted)
+                if (e != net::error::operation_aborted && generation == timerGeneration)
                     perform();
             });
     }
@@ -476,6 +480,7 @@ private:
     std::deque<Item> outbox;
     bool busy = false, writing = false;
     int acceptorGeneration = 0;
+    int timerGeneration = 0;
     std::thread thread;
 };
 
