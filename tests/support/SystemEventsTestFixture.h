@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
 
 namespace korvana::test
@@ -83,7 +84,15 @@ protected:
     }
 
     /** Delivers the messages the executor posted to itself. */
-    static void deliverMessages() { juce::MessageManager::getInstance()->runDispatchLoopUntil(30); }
+    /** Handles every message posted so far: a marker posted now is handled after
+        them (the queue is first in, first out), however busy the machine. */
+    static void deliverMessages()
+    {
+        auto reached = std::make_shared<std::atomic<bool>>(false);
+        juce::MessageManager::callAsync([reached] { *reached = true; });
+        for (int i = 0; i < 2000 && !*reached; ++i)
+            juce::MessageManager::getInstance()->runDispatchLoopUntil(5);
+    }
 
     RecordingInputPlatform platform;
     KorvanaDocument document{"untitled"};
