@@ -7,7 +7,6 @@
 #include "ProgramJourneyTest.h"
 #include "ScreenCapture.h"
 #include "document/ApplicationProfiles.h"
-#include "document/DocumentWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -21,8 +20,6 @@ namespace
 {
 using test::DesktopSession;
 using test::KorvanaProcess;
-
-constexpr GestureCode rightHandClosed = 0x10422;
 
 class EverydayJourneyTest : public test::ProgramJourneyTest
 {
@@ -254,16 +251,6 @@ TEST_F(EverydayJourneyTest, TheProfileFollowsTheFocusedProgramAndAChangedOneWait
     ASSERT_NE(keymap, nullptr);
     const int keyA = XKeysymToKeycode(keymap, XK_a), keyB = XKeysymToKeycode(keymap, XK_b);
     XCloseDisplay(keymap);
-    const auto writeProfile = [&](const juce::String& name, int nativeCode)
-    {
-        std::map<GestureCode, GestureConfig> bindings;
-        bindings[rightHandClosed] =
-            GestureConfig(rightHandClosed, ActionKind::keyPress, juce::ModifierKeys(), 'A',
-                          juce::uint32(nativeCode), {}, {});
-        const auto file = home.root.getChildFile(name + ".kvn");
-        EXPECT_TRUE(DocumentWriter::write(DocumentConfig(), bindings, file).wasOk());
-        return file;
-    };
     ApplicationProfiles profiles;
     profiles.rules.add({"alpha-app", writeProfile("alpha", keyA)});
     profiles.rules.add({"beta-app", writeProfile("beta", keyB)});
