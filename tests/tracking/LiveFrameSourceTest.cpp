@@ -4,6 +4,8 @@
 #include "tracking/leap/LiveFrameSource.h"
 #include "tracking/leap/LiveMessageReader.h"
 
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/beast/websocket.hpp>
 #include <gtest/gtest.h>
 
 #include <condition_variable>
@@ -407,4 +409,161 @@ TEST(LiveFrameSourceMessages, TellsFramesVersionsAndDeviceEventsApart)
     reader.reset();
     EXPECT_FALSE(reader.hasDeviceEvents());
     EXPECT_EQ(reader.getProtocolVersion(), 0);
+}
+
+namespace
+{
+
+/** A WebSocket server that writes its frames' bytes itself, cut wherever a test
+    wants: the service's TCP segments may hold several messages, or part of one. */
+class RawFrameServer
+{
+public:
+    RawFrameServer()
+    {
+        acceptor.open(boost::asio::ip::tcp::v4());
+        acceptor.bind({boost::asio::ip::make_address("127.0.0.1"), 0});
+        acceptor.listen();
+    }
+
+    std::string getAddress() const
+    {
+        return "ws://127.0.0.1:" + std::to_string(acceptor.local_endpoint().port()) + "/v6.json";
+    }
+
+    /** Accepts one client, sends it pieces (each one write) and then a close frame,
+        and waits until the client has gone. */
+    void serve(const std::vector<std::string>& pieces)
+    {
+        boost::beast::websocket::stream<boost::asio::ip::tcp::socket> ws{ioc};
+        acceptor.accept(ws.next_layer());
+        ws.accept();
+        auto& socket = ws.next_layer();
+        for (const auto& piece : pieces)
+        {
+            writeAll(socket, piece);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        writeAll(socket, std::string("\x88\x02\x03\xe8", 4)); // close, 1000: normal
+
+        // The client answers with a close frame of its own and waits for the
+        // server to end the connection.
+        while (readClientFrameOpcode(socket) != 0x8)
+        {
+        }
+        boost::system::error_code ignore;
+        socket.shutdown(boost::asio::ip::tcp::socket::shutdown_both, ignore);
+        socket.close(ignore);
+    }
+
+    /** One unmasked WebSocket frame of the server. */
+    static std::string frame(const std::string& payload, bool final = true,
+                             bool continuation = false)
+    {
+        std::string bytes;
+        bytes += static_cast<char>((final ? 0x80 : 0) | (continuation ? 0x0 : 0x1));
+        if (payload.size() < 126)
+            bytes += static_cast<char>(payload.size());
+        else
+        {
+            bytes += static_cast<char>(126);
+            bytes += static_cast<char>((payload.size() >> 8) & 0xff);
+            bytes += static_cast<char>(payload.size() & 0xff);
+        }
+        return bytes + payload;
+    }
+
+private:
+    /** Reads one of the client's (masked) frames; its opcode, or 0x8 when the
+        connection ends. */
+    static int readClientFrameOpcode(boost::asio::ip::tcp::socket& socket)
+    {
+        boost::system::error_code ec;
+        auto readExactly = [&](std::size_t count)
+        {
+            std::string bytes(count, '\0');
+            std::size_t got = 0;
+            while (got < count && !ec)
+                got += socket.read_some(boost::asio::buffer(&bytes[got], count - got), ec);
+            return bytes;
+        };
+        const auto header = readExactly(2);
+        if (ec)
+            return 0x8;
+        std::uint64_t length = static_cast<unsigned char>(header[1]) & 0x7f;
+        const int extra = length == 126 ? 2 : length == 127 ? 8 : 0;
+        if (extra > 0)
+        {
+            length = 0;
+            for (const char byte : readExactly(static_cast<std::size_t>(extra)))
+                length = (length << 8) | static_cast<unsigned char>(byte);
+        }
+        readExactly(4 + static_cast<std::size_t>(length)); // mask and payload
+        return ec ? 0x8 : static_cast<unsigned char>(header[0]) & 0x0f;
+    }
+
+    static void writeAll(boost::asio::ip::tcp::socket& socket, const std::string& bytes)
+    {
+        std::size_t written = 0;
+        while (written < bytes.size())
+            written += socket.write_some(
+                boost::asio::buffer(bytes.data() + written, bytes.size() - written));
+    }
+
+    boost::asio::io_context ioc;
+    boost::asio::ip::tcp::acceptor acceptor{ioc};
+};
+
+} // namespace
+
+TEST_F(LiveFrameSourceTest, ReadsMessagesHoweverTheServicesBytesAreCutAndEndsOnItsCloseFrame)
+{
+    std::vector<std::string> messages;
+    for (std::size_t i = 0; i < 8; ++i)
+        messages.push_back(wave[i].json);
+
+    std::vector<std::string> pieces;
+    // Three whole messages in one segment.
+    pieces.push_back(RawFrameServer::frame(messages[0]) + RawFrameServer::frame(messages[1]) +
+                     RawFrameServer::frame(messages[2]));
+    // A message in two WebSocket fragments, each arriving on its own.
+    const auto half = messages[3].size() / 2;
+    pieces.push_back(RawFrameServer::frame(messages[3].substr(0, half), false));
+    pieces.push_back(RawFrameServer::frame(messages[3].substr(half), true, true));
+    // A message cut inside its header, and the next one's start in the same piece.
+    const auto fourth = RawFrameServer::frame(messages[4]);
+    const auto fifth = RawFrameServer::frame(messages[5]);
+    pieces.push_back(fourth.substr(0, 1));
+    pieces.push_back(fourth.substr(1) + fifth.substr(0, 3));
+    pieces.push_back(fifth.substr(3));
+    // A message byte by byte for its first bytes, then the rest with the last one.
+    const auto sixth = RawFrameServer::frame(messages[6]);
+    for (std::size_t i = 0; i < 6; ++i)
+        pieces.push_back(sixth.substr(i, 1));
+    pieces.push_back(sixth.substr(6) + RawFrameServer::frame(messages[7]));
+
+    RawFrameServer service;
+    Leap::Controller leap;
+    RecordingListener seen;
+    Leap::LiveFrameSource::Options options;
+    options.address = service.getAddress();
+    auto owned = std::make_unique<Leap::LiveFrameSource>(options);
+    auto& source = *owned;
+    leap.addListener(seen);
+    std::thread serving([&] { service.serve(pieces); });
+    leap.setFrameSource(std::move(owned));
+    serving.join(); // the client answered the close frame and went
+
+    ASSERT_TRUE(seen.waitFor(Kind::disconnect, 1));
+    EXPECT_EQ(source.getFrameCount(), 8);
+    EXPECT_EQ(source.getDroppedMessageCount(), 0);
+    std::vector<std::int64_t> ids;
+    for (const auto& entry : seen.entries())
+        if (entry.kind == Kind::frame && entry.id != 0)
+            ids.push_back(entry.id);
+    ASSERT_GE(ids.size(), 8u);
+    for (std::size_t i = 1; i < 8; ++i)
+        EXPECT_LT(ids[i - 1], ids[i]) << "frames out of order at " << i;
+    leap.removeListener(seen);
+    leap.stopFrameSource();
 }

@@ -294,6 +294,10 @@ private:
                                  client = stream;
                                  clientConnected = true;
                                  client->text(true);
+                                 // Each frame in one WebSocket frame and one write, as
+                                 // the services send them (split in 4 kB pieces, a
+                                 // frame would reach the client as several segments).
+                                 client->auto_fragment(false);
                                  {
                                      std::lock_guard<std::mutex> l(lock);
                                      ++connections;

@@ -1,6 +1,7 @@
 #include "tracking/leap/LiveFrameSource.h"
 
 #include "tracking/leap/LiveSession.h"
+#include "tracking/leap/LiveStream.h"
 #include "tracking/leap/RetryBackoff.h"
 #include "tracking/leap/ServiceRequests.h"
 
@@ -37,7 +38,7 @@ std::int64_t steadyNow() noexcept
 class LiveFrameSource::Impl
 {
 public:
-    using Stream = websocket::stream<beast::tcp_stream>;
+    using Stream = LiveStream;
 
     explicit Impl(Options o)
         : options(std::move(o))
@@ -163,6 +164,8 @@ private:
         }
 
         ws = std::make_shared<Stream>(ioc);
+        ws->next_layer().capacity(liveReadBufferBytes);
+        ws->next_layer().buffer().reserve(liveReadBufferBytes);
         ws->read_message_max(0); // the size cap is enforced per message below
         const int gen = generation;
         auto stream = ws;
