@@ -115,6 +115,32 @@ TEST(GestureRecogniserRecordingsTest, LeaveOneOutChoosesOnTheOtherGroupsOnly)
     }
 }
 
+TEST(GestureRecogniserRecordingsTest, LeaveOneOutPrefersRecallWhileExtrasStayWithinAQuarter)
+{
+    // Scores of one type (key taps) for two choices of values: the merit must
+    // prefer the first. Extras up to a quarter of the expected cost nothing, those
+    // beyond count against what was found.
+    struct Case
+    {
+        const char* what;
+        GestureScore::Row better, worse;
+    };
+    const Case cases[] = {
+        {"more found, extras within a quarter", {10, 9, 2}, {10, 7, 0}},
+        {"more found, extras just at a quarter", {20, 18, 5}, {20, 15, 0}},
+        {"fewer extras beyond the quarter", {10, 7, 0}, {10, 10, 8}},
+        {"same found, fewer extras beyond the quarter", {10, 8, 3}, {10, 8, 5}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        GestureCheck::Score better, worse;
+        better.gestures[Leap::Gesture::TYPE_KEY_TAP] = c.better;
+        worse.gestures[Leap::Gesture::TYPE_KEY_TAP] = c.worse;
+        EXPECT_GT(GestureCheck::merit({&better}), GestureCheck::merit({&worse}));
+    }
+}
+
 TEST(GestureRecogniserRecordingsTest, TheListShowsWhereEachGestureBeganAndStopped)
 {
     std::ostringstream out, err;

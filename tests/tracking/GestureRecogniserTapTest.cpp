@@ -111,6 +111,9 @@ TEST(GestureRecogniserTapTest, TheWayAPushIsMadeDecidesWhetherItIsATap)
         {"dips and stays down", {down, 20, 0.06f, 0, 0}, -1},
         {"comes back only a third", {down, 30, 0.06f, 0.33f, 0}, -1},
         {"more sideways than down", {downAndSideways, 20, 0.06f, 1, 0}, -1},
+        // Quick enough to flick (about 0.8 m/s down): only its slant keeps it from
+        // being a tap.
+        {"more sideways than down, 26 mm down in 50 ms", {downAndSideways, 40, 0.05f, 1, 0}, -1},
         {"a finger curling into the hand", {down, 20, 0.06f, 1, 0, false}, -1},
     };
     for (const auto& c : cases)

@@ -225,7 +225,11 @@ double GestureCheck::merit(const std::vector<const Score*>& scores)
         for (const auto* s : scores)
             if (s->gestures.count(type))
                 add(total, s->gestures.at(type));
-        merit += double(total.found - total.extras) / double(std::max(1, total.expected));
+        // Extras up to a quarter of the expected are what the goals allow; only
+        // those beyond cost, so that recall decides while extras stay in bounds.
+        const double allowed = 0.25 * double(total.expected);
+        merit += (double(total.found) - std::max(0.0, double(total.extras) - allowed)) /
+                 double(std::max(1, total.expected));
     }
     return merit;
 }

@@ -37,8 +37,11 @@ public:
     static Score score(const Leap::Recording& recording, const Leap::Config& config,
                        const Leap::GestureRecogniser::Tuning& tuning);
 
-    /** How good a score is, for choosing values: per type, the service's
-        gestures found less the extras, over the service's gestures. */
+    /** How good a score is, for choosing values, in line with the goals (recall
+        high while extras stay within a quarter of the service's gestures): per
+        type, the service's gestures found less the extras beyond that quarter,
+        over the service's gestures. Past that quarter, an extra costs as much as
+        a gesture found gains. */
     static double merit(const std::vector<const Score*>& scores);
 
     /** The command line: [--vary NAME=V,V,...]... [--set NAME=V]... [--leave-one-out]
