@@ -7,6 +7,7 @@
 #include "editors/EditorArtwork.h"
 #include "editors/EditorWindowWatcher.h"
 #include "editors/GestureMappingLayout.h"
+#include "editors/HighlightBarPainter.h"
 #include "editors/PopupDialogWindow.h"
 #include "editors/SettingSlider.h"
 
@@ -23,6 +24,16 @@ const juce::Colour barColour(0x88ffffff);
 const juce::Colour panelOutline(0x66ffffff);
 const juce::Colour panelFill(0xb0000000);
 const juce::Colour invisibleWhite(0x00ffffff);
+/** The radius of the panels' rounded corners. */
+constexpr int panelCorner = 6;
+
+/** The pixels that lie wholly inside the area. */
+juce::Rectangle<int> wholePixelsIn(juce::Rectangle<float> area)
+{
+    const int left = int(std::ceil(area.getX())), top = int(std::ceil(area.getY()));
+    const int right = int(std::floor(area.getRight())), bottom = int(std::floor(area.getBottom()));
+    return {left, top, juce::jmax(0, right - left), juce::jmax(0, bottom - top)};
+}
 
 int handIndex(int hand)
 {
@@ -139,6 +150,7 @@ juce::Label& GestureMappingComponent::addBar(juce::Rectangle<int> bounds)
 {
     auto& bar = addStaticLabel({}, bounds);
     bar.setColour(juce::Label::backgroundColourId, barColour);
+    bar.setCachedComponentImage(new HighlightBarPainter(bar));
     return bar;
 }
 
@@ -590,9 +602,23 @@ void GestureMappingComponent::storeSlider(const juce::Slider& slider)
 //==============================================================================
 void GestureMappingComponent::paint(juce::Graphics& g)
 {
+    // A fading highlight repaints a small area inside a panel, where the panel's
+    // fill is a plain rectangle: only areas that reach a rounded corner need the
+    // rounded shape.
+    const auto clip = g.getClipBounds();
     g.setColour(panelFill);
     for (int hand = 1; hand <= numHands; ++hand)
-        g.fillRoundedRectangle(Layout::panelFill(hand), 6.0f);
+    {
+        const auto fill = Layout::panelFill(hand);
+        if (!fill.intersects(clip.toFloat()))
+            continue;
+        const auto whole = wholePixelsIn(fill);
+        if (whole.reduced(panelCorner, 0).contains(clip) ||
+            whole.reduced(0, panelCorner).contains(clip))
+            g.fillRect(clip);
+        else
+            g.fillRoundedRectangle(fill, float(panelCorner));
+    }
 
     titleLabel.paintInParent(g);
 }

@@ -7,6 +7,7 @@
 #include "editors/HandPictureButton.h"
 #include "editors/HighlightAnimator.h"
 #include "editors/ModeLabel.h"
+#include "editors/PanelOutline.h"
 #include "editors/TitleLabel.h"
 #include "gestures/GestureProcessor.h"
 
@@ -199,7 +200,7 @@ private:
     Services services;
 
     TitleLabel titleLabel;
-    juce::GroupComponent panels[numHands];
+    PanelOutline panels[numHands];
     std::vector<std::unique_ptr<juce::Label>> labels; // headers, rows, bars, ...
     std::vector<std::unique_ptr<juce::TextButton>> buttons;
     std::map<GestureCode, juce::TextButton*> actionButtons;

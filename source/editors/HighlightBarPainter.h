@@ -1,0 +1,32 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace korvana
+{
+
+/** Draws a highlight bar of the mapping editor: a label without text whose only
+    picture is its background colour, faded by its alpha. JUCE draws a component
+    whose alpha lies between 0 and 1 into a cleared layer of its own and then
+    blends the layer; for a bar that is one rectangle blended at the bar's alpha,
+    which this draws at once (and nothing at alpha 0). The bar keeps its alpha,
+    bounds and repaints as before; installed with setCachedComponentImage, which
+    hands the painter to the bar. Keeps no picture, so it costs no memory. */
+class HighlightBarPainter : public juce::CachedComponentImage
+{
+public:
+    explicit HighlightBarPainter(juce::Label& bar);
+
+    void paint(juce::Graphics& g) override;
+    /** A bar keeps no picture: the window repaints it as any component. */
+    bool invalidateAll() override { return true; }
+    bool invalidate(const juce::Rectangle<int>&) override { return true; }
+    void releaseResources() override {}
+
+private:
+    juce::Label& bar;
+
+    JUCE_DECLARE_NON_COPYABLE(HighlightBarPainter)
+};
+
+} // namespace korvana

@@ -1,0 +1,198 @@
+// The mapping editor's short cuts for drawing a fading highlight again: the bars
+// drawn straight at their alpha, the panels' fill drawn as a plain rectangle inside
+// their rounded corners and their outlines left out where they cannot reach. Each
+// must leave the picture as it was; the editor drawn in parts must look as the
+// editor drawn whole.
+
+#include "editors/GestureMappingComponent.h"
+#include "editors/GestureMappingLayout.h"
+#include "editors/HighlightBarPainter.h"
+#include "editors/PanelOutline.h"
+
+#include "TestDisplay.h"
+
+#include <gtest/gtest.h>
+
+namespace korvana
+{
+namespace
+{
+
+/** Stands for the stage behind the editor: a picture with something in every
+    pixel, so that whatever is blended over it shows. (Drawn once: a gradient drawn
+    again in part may come out a shade apart.) */
+class Backdrop : public juce::Component
+{
+public:
+    void paint(juce::Graphics& g) override
+    {
+        if (picture.getBounds() != getLocalBounds())
+        {
+            picture = juce::Image(juce::Image::RGB, getWidth(), getHeight(), false);
+            juce::Graphics pg(picture);
+            pg.setGradientFill(juce::ColourGradient(juce::Colour(0xff2050a0), 0.0f, 0.0f,
+                                                    juce::Colour(0xffe09020), float(getWidth()),
+                                                    float(getHeight()), false));
+            pg.fillAll();
+        }
+        g.drawImageAt(picture, 0, 0);
+    }
+
+private:
+    juce::Image picture;
+};
+
+/** The component drawn into an opaque picture of its size, only within the area. */
+juce::Image draw(juce::Component& c, juce::Rectangle<int> area, juce::Image image = {})
+{
+    if (!image.isValid())
+        image = juce::Image(juce::Image::RGB, c.getWidth(), c.getHeight(), true);
+    juce::Graphics g(image);
+    g.reduceClipRegion(area);
+    c.paintEntireComponent(g, true);
+    return image;
+}
+
+/** The largest difference of any colour channel between the pictures, in the area. */
+int largestDifference(const juce::Image& a, const juce::Image& b, juce::Rectangle<int> area)
+{
+    int largest = 0;
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+        {
+            const auto p = a.getPixelAt(x, y), q = b.getPixelAt(x, y);
+            largest = juce::jmax(largest, std::abs(p.getRed() - q.getRed()),
+                                 std::abs(p.getGreen() - q.getGreen()),
+                                 std::abs(p.getBlue() - q.getBlue()));
+        }
+    return largest;
+}
+
+class HighlightPaintTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (!test::hasTestDisplay())
+            GTEST_SKIP() << "needs an X display";
+    }
+};
+
+TEST_F(HighlightPaintTest, ABarLooksAsJuceWouldDrawItAtEveryAlpha)
+{
+    for (const float alpha : {0.0f, 1.0f / 255.0f, 0.25f, 0.5f, 0.8f, 1.0f})
+    {
+        Backdrop plain, painted;
+        juce::Label plainBar, paintedBar;
+        for (auto* bar : {&plainBar, &paintedBar})
+        {
+            bar->setColour(juce::Label::backgroundColourId, juce::Colour(0x88ffffff));
+            bar->setBounds(10, 5, 224, 22);
+            bar->setAlpha(alpha);
+        }
+        paintedBar.setCachedComponentImage(new HighlightBarPainter(paintedBar));
+        plain.addAndMakeVisible(plainBar);
+        painted.addAndMakeVisible(paintedBar);
+        for (auto* backdrop : {&plain, &painted})
+            backdrop->setSize(250, 32);
+
+        const auto area = plain.getLocalBounds();
+        const auto expected = draw(plain, area), actual = draw(painted, area);
+        // Blended once instead of twice: a shade apart at most, which nobody sees.
+        EXPECT_LE(largestDifference(expected, actual, area), 2) << "alpha " << alpha;
+        if (alpha == 0.0f)
+        {
+            plainBar.setVisible(false);
+            EXPECT_EQ(largestDifference(draw(plain, area), actual, area), 0)
+                << "an unlit bar draws nothing";
+        }
+    }
+}
+
+TEST_F(HighlightPaintTest, APanelOutlineNeverReachesItsInsideArea)
+{
+    for (const auto& text : {juce::String(), juce::String("Left hand")})
+    {
+        juce::GroupComponent group({}, text);
+        PanelOutline outline;
+        outline.setText(text);
+        for (auto* c : std::initializer_list<juce::GroupComponent*>{&group, &outline})
+        {
+            c->setColour(juce::GroupComponent::outlineColourId, juce::Colour(0x66ffffff));
+            c->setColour(juce::GroupComponent::textColourId, juce::Colours::white);
+            c->setSize(628, 660);
+        }
+
+        juce::Image whole(juce::Image::ARGB, 628, 660, true);
+        {
+            juce::Graphics g(whole);
+            group.paintEntireComponent(g, true);
+        }
+        const auto inside = outline.getInsideArea();
+        ASSERT_FALSE(inside.isEmpty());
+        int drawnOutside = 0, drawnInside = 0;
+        for (int y = 0; y < whole.getHeight(); ++y)
+            for (int x = 0; x < whole.getWidth(); ++x)
+                if (whole.getPixelAt(x, y).getAlpha() != 0)
+                    ++(inside.contains(x, y) ? drawnInside : drawnOutside);
+        EXPECT_GT(drawnOutside, 1000) << "the outline was drawn";
+        EXPECT_EQ(drawnInside, 0) << "text '" << text << "'";
+
+        // Drawn in part: nothing inside, the outline where the area reaches it.
+        const juce::Rectangle<int> corner(0, 0, 40, 40);
+        juce::Image part(juce::Image::ARGB, 628, 660, true);
+        {
+            juce::Graphics g(part);
+            g.reduceClipRegion(corner);
+            outline.paintEntireComponent(g, true);
+        }
+        EXPECT_EQ(largestDifference(whole, part, corner), 0);
+    }
+}
+
+TEST_F(HighlightPaintTest, TheEditorDrawnInPartsLooksAsTheEditorDrawnWhole)
+{
+    Backdrop stage;
+    GestureMappingComponent editor;
+    stage.setSize(editor.getWidth(), editor.getHeight());
+    stage.addAndMakeVisible(editor);
+
+    // Some rows half lit, one lit, the rest at rest.
+    for (const GestureCode code : {0x311, 0x342, 0x1711, 0x30A02})
+        (*editor.getHighlights().getTarget(code).components.begin())->setAlpha(0.5f);
+    (*editor.getHighlights().getTarget(0x352).components.begin())->setAlpha(1.0f);
+
+    const auto whole = draw(stage, stage.getLocalBounds());
+    const auto barArea = [&](GestureCode code)
+    {
+        const auto* bar = *editor.getHighlights().getTarget(code).components.begin();
+        return bar->getBounds();
+    };
+    const auto leftFill = GestureMappingLayout::panelFill(1).getSmallestIntegerContainer();
+    const auto rightPanel = GestureMappingLayout::panelBounds(2);
+    const juce::Rectangle<int> areas[] = {
+        barArea(0x311),
+        barArea(0x342),
+        barArea(0x1711),
+        barArea(0x352),
+        barArea(0x30A02),                           // the last row, near the panel's bottom
+        {leftFill.getX(), leftFill.getY(), 12, 12}, // a rounded corner
+        {leftFill.getRight() - 3, leftFill.getBottom() - 9, 5, 5}, // another one
+        {leftFill.getX() + 6, leftFill.getY(), 40, 4},             // along the top edge
+        {rightPanel.getX() - 4, rightPanel.getY() + 100, 20, 30},  // across the outline
+        {rightPanel.getX() + 2, rightPanel.getY() + 2, 30, 30},    // the outline's corner
+        {600, 300, 80, 40},                                        // between the panels
+    };
+    for (const auto& area : areas)
+    {
+        juce::Image part(juce::Image::RGB, stage.getWidth(), stage.getHeight(), true);
+        part = draw(stage, area, part);
+        // JUCE fills a path a shade apart in the last column of a clipped area, with
+        // or without the short cuts; a short cut in the wrong place (a rectangle
+        // over a rounded corner, an outline left out) differs by far more.
+        EXPECT_LE(largestDifference(whole, part, area), 1) << area.toString();
+    }
+}
+
+} // namespace
+} // namespace korvana
