@@ -44,28 +44,28 @@ void paintFadeSteps(benchmark::State& state, bool withPicture)
         }
 
         std::vector<juce::Component*> bars;
-        std::vector<juce::Rectangle<int>> areas;
+        juce::RectangleList<int> area;
         for (const auto code : fadingRows)
         {
             auto* bar = *editor.getHighlights().getTarget(code).components.begin();
             bars.push_back(bar);
-            areas.push_back(content.getLocalArea(bar, bar->getLocalBounds()));
+            area.addWithoutMerging(content.getLocalArea(bar, bar->getLocalBounds()));
         }
 
-        // The window's own picture, which each step draws into as the peer does.
-        juce::Image window(juce::Image::RGB, content.getWidth(), content.getHeight(), true);
+        // As the window repaints: the changed rectangles cleared in its picture, then
+        // drawn in one pass clipped to them.
+        juce::Image window(juce::Image::ARGB, content.getWidth(), content.getHeight(), true);
         int step = 0;
         for (auto _ : state)
         {
             const float alpha = float(step++ % 8 + 1) / 8.0f;
             for (auto* bar : bars)
                 bar->setAlpha(alpha);
-            for (const auto& area : areas)
-            {
-                juce::Graphics g(window);
-                g.reduceClipRegion(area);
-                content.paintEntireComponent(g, true);
-            }
+            for (const auto& r : area)
+                window.clear(r);
+            juce::Graphics g(window);
+            g.reduceClipRegion(area);
+            content.paintEntireComponent(g, true);
         }
         state.SetItemsProcessed(state.iterations() * std::int64_t(std::size(fadingRows)));
     }

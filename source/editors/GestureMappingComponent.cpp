@@ -27,12 +27,35 @@ const juce::Colour invisibleWhite(0x00ffffff);
 /** The radius of the panels' rounded corners. */
 constexpr int panelCorner = 6;
 
-/** The pixels that lie wholly inside the area. */
-juce::Rectangle<int> wholePixelsIn(juce::Rectangle<float> area)
+/** Fills a rounded rectangle as Graphics::fillRoundedRectangle does. A fading
+    highlight repaints small areas inside a panel, where the fill is a plain
+    rectangle; the rounded shape, which costs far more, is drawn only in the corners
+    that are being drawn. Whole-pixel edges only (the straight parts must cover
+    whole pixels); anything else is filled the usual way. */
+void fillRoundedPanel(juce::Graphics& g, juce::Rectangle<float> area, int corner)
 {
-    const int left = int(std::ceil(area.getX())), top = int(std::ceil(area.getY()));
-    const int right = int(std::floor(area.getRight())), bottom = int(std::floor(area.getBottom()));
-    return {left, top, juce::jmax(0, right - left), juce::jmax(0, bottom - top)};
+    const auto whole = area.toNearestIntEdges();
+    if (whole.toFloat() != area || whole.getWidth() < 2 * corner || whole.getHeight() < 2 * corner)
+        return g.fillRoundedRectangle(area, float(corner));
+
+    // The straight parts: a band from top to bottom between the corners, and a
+    // band down each side between them.
+    g.fillRect(whole.reduced(corner, 0));
+    g.fillRect(whole.withWidth(corner).reduced(0, corner));
+    g.fillRect(whole.withLeft(whole.getRight() - corner).reduced(0, corner));
+
+    const juce::Rectangle<int> square(corner, corner);
+    for (const auto& cornerSquare :
+         {square.withPosition(whole.getTopLeft()),
+          square.withPosition(whole.getTopRight().translated(-corner, 0)),
+          square.withPosition(whole.getBottomLeft().translated(0, -corner)),
+          square.withPosition(whole.getBottomRight().translated(-corner, -corner))})
+        if (g.clipRegionIntersects(cornerSquare))
+        {
+            const juce::Graphics::ScopedSaveState state(g);
+            g.reduceClipRegion(cornerSquare);
+            g.fillRoundedRectangle(area, float(corner));
+        }
 }
 
 int handIndex(int hand)
@@ -602,23 +625,9 @@ void GestureMappingComponent::storeSlider(const juce::Slider& slider)
 //==============================================================================
 void GestureMappingComponent::paint(juce::Graphics& g)
 {
-    // A fading highlight repaints a small area inside a panel, where the panel's
-    // fill is a plain rectangle: only areas that reach a rounded corner need the
-    // rounded shape.
-    const auto clip = g.getClipBounds();
     g.setColour(panelFill);
     for (int hand = 1; hand <= numHands; ++hand)
-    {
-        const auto fill = Layout::panelFill(hand);
-        if (!fill.intersects(clip.toFloat()))
-            continue;
-        const auto whole = wholePixelsIn(fill);
-        if (whole.reduced(panelCorner, 0).contains(clip) ||
-            whole.reduced(0, panelCorner).contains(clip))
-            g.fillRect(clip);
-        else
-            g.fillRoundedRectangle(fill, float(panelCorner));
-    }
+        fillRoundedPanel(g, Layout::panelFill(hand), panelCorner);
 
     titleLabel.paintInParent(g);
 }

@@ -21,9 +21,18 @@ juce::Rectangle<int> PanelOutline::getInsideArea() const noexcept
 
 void PanelOutline::paint(juce::Graphics& g)
 {
-    if (getInsideArea().contains(g.getClipBounds()))
-        return;
-    juce::GroupComponent::paint(g);
+    // The area being drawn may be several rectangles (bars fading in both panels):
+    // what counts is whether any of them reaches the rim where the outline lies.
+    const auto bounds = getLocalBounds(), inside = getInsideArea();
+    const juce::Rectangle<int> rim[] = {
+        bounds.withBottom(inside.getY()),
+        bounds.withTop(inside.getBottom()),
+        bounds.withRight(inside.getX()).withTop(inside.getY()).withBottom(inside.getBottom()),
+        bounds.withLeft(inside.getRight()).withTop(inside.getY()).withBottom(inside.getBottom()),
+    };
+    for (const auto& strip : rim)
+        if (g.clipRegionIntersects(strip))
+            return juce::GroupComponent::paint(g);
 }
 
 } // namespace korvana

@@ -42,8 +42,9 @@ private:
     juce::Image picture;
 };
 
-/** The component drawn into an opaque picture of its size, only within the area. */
-juce::Image draw(juce::Component& c, juce::Rectangle<int> area, juce::Image image = {})
+/** The component drawn into an opaque picture of its size, only within the area
+    (one or more rectangles, as the window repaints them). */
+juce::Image draw(juce::Component& c, const juce::RectangleList<int>& area, juce::Image image = {})
 {
     if (!image.isValid())
         image = juce::Image(juce::Image::RGB, c.getWidth(), c.getHeight(), true);
@@ -54,17 +55,19 @@ juce::Image draw(juce::Component& c, juce::Rectangle<int> area, juce::Image imag
 }
 
 /** The largest difference of any colour channel between the pictures, in the area. */
-int largestDifference(const juce::Image& a, const juce::Image& b, juce::Rectangle<int> area)
+int largestDifference(const juce::Image& a, const juce::Image& b,
+                      const juce::RectangleList<int>& area)
 {
     int largest = 0;
-    for (int y = area.getY(); y < area.getBottom(); ++y)
-        for (int x = area.getX(); x < area.getRight(); ++x)
-        {
-            const auto p = a.getPixelAt(x, y), q = b.getPixelAt(x, y);
-            largest = juce::jmax(largest, std::abs(p.getRed() - q.getRed()),
-                                 std::abs(p.getGreen() - q.getGreen()),
-                                 std::abs(p.getBlue() - q.getBlue()));
-        }
+    for (const auto& r : area)
+        for (int y = r.getY(); y < r.getBottom(); ++y)
+            for (int x = r.getX(); x < r.getRight(); ++x)
+            {
+                const auto p = a.getPixelAt(x, y), q = b.getPixelAt(x, y);
+                largest = juce::jmax(largest, std::abs(p.getRed() - q.getRed()),
+                                     std::abs(p.getGreen() - q.getGreen()),
+                                     std::abs(p.getBlue() - q.getBlue()));
+            }
     return largest;
 }
 
@@ -170,18 +173,30 @@ TEST_F(HighlightPaintTest, TheEditorDrawnInPartsLooksAsTheEditorDrawnWhole)
     };
     const auto leftFill = GestureMappingLayout::panelFill(1).getSmallestIntegerContainer();
     const auto rightPanel = GestureMappingLayout::panelBounds(2);
-    const juce::Rectangle<int> areas[] = {
+    const auto both = [](juce::Rectangle<int> a, juce::Rectangle<int> b)
+    {
+        juce::RectangleList<int> list(a);
+        list.addWithoutMerging(b);
+        return list;
+    };
+    using Area = juce::Rectangle<int>;
+    const juce::RectangleList<int> areas[] = {
         barArea(0x311),
         barArea(0x342),
         barArea(0x1711),
         barArea(0x352),
-        barArea(0x30A02),                           // the last row, near the panel's bottom
-        {leftFill.getX(), leftFill.getY(), 12, 12}, // a rounded corner
-        {leftFill.getRight() - 3, leftFill.getBottom() - 9, 5, 5}, // another one
-        {leftFill.getX() + 6, leftFill.getY(), 40, 4},             // along the top edge
-        {rightPanel.getX() - 4, rightPanel.getY() + 100, 20, 30},  // across the outline
-        {rightPanel.getX() + 2, rightPanel.getY() + 2, 30, 30},    // the outline's corner
-        {600, 300, 80, 40},                                        // between the panels
+        barArea(0x30A02),                               // the last row, near the panel's bottom
+        Area(leftFill.getX(), leftFill.getY(), 12, 12), // a rounded corner
+        Area(leftFill.getRight() - 3, leftFill.getBottom() - 9, 5, 5), // another one
+        Area(leftFill.getX() + 6, leftFill.getY(), 40, 4),             // along the top edge
+        Area(rightPanel.getX() - 4, rightPanel.getY() + 100, 20, 30),  // across the outline
+        Area(rightPanel.getX() + 2, rightPanel.getY() + 2, 30, 30),    // the outline's corner
+        Area(rightPanel.getX() + 200, rightPanel.getY(), 40, 14),      // the outline's top
+        Area(600, 300, 80, 40),                                        // between the panels
+        // Bars fading in both panels at once: one area of two rectangles, whose
+        // bounds reach across both panels' edges and corners.
+        both(barArea(0x311), barArea(0x342)),
+        both(barArea(0x1711), barArea(0x30A02)),
     };
     for (const auto& area : areas)
     {
@@ -190,7 +205,7 @@ TEST_F(HighlightPaintTest, TheEditorDrawnInPartsLooksAsTheEditorDrawnWhole)
         // JUCE fills a path a shade apart in the last column of a clipped area, with
         // or without the short cuts; a short cut in the wrong place (a rectangle
         // over a rounded corner, an outline left out) differs by far more.
-        EXPECT_LE(largestDifference(whole, part, area), 1) << area.toString();
+        EXPECT_LE(largestDifference(whole, part, area), 1) << area.getBounds().toString();
     }
 }
 
