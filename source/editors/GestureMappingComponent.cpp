@@ -8,6 +8,7 @@
 #include "editors/EditorWindowWatcher.h"
 #include "editors/GestureMappingLayout.h"
 #include "editors/HighlightBarPainter.h"
+#include "editors/LabelTextPainter.h"
 #include "editors/PopupDialogWindow.h"
 #include "editors/SettingSlider.h"
 
@@ -236,16 +237,24 @@ void GestureMappingComponent::buildHighlightLayer(int hand)
 
 void GestureMappingComponent::buildRows(int hand)
 {
+    // The headers and row labels lie in front of the bars, and each step of a
+    // fading bar draws them again: their text is kept as a picture.
+    const auto keepText = [](juce::Label& label) -> juce::Label&
+    {
+        label.setCachedComponentImage(new LabelTextPainter(label));
+        return label;
+    };
     for (const auto& header : Layout::headers())
-        addStaticLabel(juce::translate(header.text),
-                       {Layout::forHand(Layout::headerX(header.column), header.column, hand),
-                        header.y - 1, Layout::headerWidth, Layout::rowLabelHeight});
+        keepText(
+            addStaticLabel(juce::translate(header.text),
+                           {Layout::forHand(Layout::headerX(header.column), header.column, hand),
+                            header.y - 1, Layout::headerWidth, Layout::rowLabelHeight}));
 
     for (const auto& row : Layout::actionRows())
     {
-        addStaticLabel(juce::translate(row.text),
-                       {Layout::forHand(Layout::rowLabelX(row.column), row.column, hand), row.y - 1,
-                        Layout::rowLabelWidth, Layout::rowLabelHeight})
+        keepText(addStaticLabel(juce::translate(row.text),
+                                {Layout::forHand(Layout::rowLabelX(row.column), row.column, hand),
+                                 row.y - 1, Layout::rowLabelWidth, Layout::rowLabelHeight}))
             .setTooltip(GestureRowText::rowTooltip(Layout::forHand(row.code, hand)));
 
         auto button = std::make_unique<juce::TextButton>("...");

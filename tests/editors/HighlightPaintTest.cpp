@@ -7,6 +7,7 @@
 #include "editors/GestureMappingComponent.h"
 #include "editors/GestureMappingLayout.h"
 #include "editors/HighlightBarPainter.h"
+#include "editors/LabelTextPainter.h"
 #include "editors/PanelOutline.h"
 
 #include "TestDisplay.h"
@@ -109,6 +110,60 @@ TEST_F(HighlightPaintTest, ABarLooksAsJuceWouldDrawItAtEveryAlpha)
             EXPECT_EQ(largestDifference(draw(plain, area), actual, area), 0)
                 << "an unlit bar draws nothing";
         }
+    }
+}
+
+TEST_F(HighlightPaintTest, ALabelDrawnThroughItsTextsCoverageLooksAsJuceWouldDrawIt)
+{
+    struct Case
+    {
+        const char* what;
+        float alpha;
+        bool enabled;
+        juce::uint32 textColour;
+        juce::uint32 background;
+    };
+    const Case cases[] = {
+        {"a row label", 1.0f, true, 0xffffffff, 0},
+        {"half faded", 0.5f, true, 0xffffffff, 0},
+        {"disabled", 1.0f, false, 0xffffffff, 0},
+        {"translucent yellow text", 1.0f, true, 0x99ffee00, 0},
+        {"with a background (drawn as JUCE does)", 1.0f, true, 0xffffffff, 0x80102030},
+        {"faded out", 0.0f, true, 0xffffffff, 0},
+    };
+    for (const auto& c : cases)
+    {
+        Backdrop plain, painted;
+        juce::Label plainLabel({}, "Swipe Right"), paintedLabel({}, "Swipe Right");
+        for (auto* label : {&plainLabel, &paintedLabel})
+        {
+            label->setFont(juce::Font(15.0f));
+            label->setColour(juce::Label::textColourId, juce::Colour(c.textColour));
+            label->setColour(juce::Label::backgroundColourId, juce::Colour(c.background));
+            label->setBounds(4, 3, 88, 24);
+            label->setAlpha(c.alpha);
+            label->setEnabled(c.enabled);
+        }
+        auto* painter = new LabelTextPainter(paintedLabel);
+        paintedLabel.setCachedComponentImage(painter);
+        plain.addAndMakeVisible(plainLabel);
+        painted.addAndMakeVisible(paintedLabel);
+        for (auto* backdrop : {&plain, &painted})
+            backdrop->setSize(100, 30);
+
+        const auto area = plain.getLocalBounds();
+        // The text's coverage blended through a picture of it comes out a few shades
+        // apart at the glyphs' smoothed edges, which nobody sees; stale text or a
+        // wrong colour differ by far more.
+        constexpr int near = 3;
+        EXPECT_LE(largestDifference(draw(plain, area), draw(painted, area), area), near) << c.what;
+        // Drawn again from what it keeps, and after the text changed.
+        EXPECT_LE(largestDifference(draw(plain, area), draw(painted, area), area), near) << c.what;
+        plainLabel.setText("Circle Left", juce::dontSendNotification);
+        paintedLabel.setText("Circle Left", juce::dontSendNotification);
+        EXPECT_LE(largestDifference(draw(plain, area), draw(painted, area), area), near)
+            << c.what << ", new text";
+        EXPECT_EQ(painter->hasCoverage(), c.background == 0 && c.alpha > 0.0f) << c.what;
     }
 }
 
