@@ -174,7 +174,10 @@ juce::Label& GestureMappingComponent::addBar(juce::Rectangle<int> bounds)
 {
     auto& bar = addStaticLabel({}, bounds);
     bar.setColour(juce::Label::backgroundColourId, barColour);
-    bar.setCachedComponentImage(new HighlightBarPainter(bar));
+    // A bar stands on the panel's fill and draws it itself while lit.
+    auto* painter = new HighlightBarPainter(bar, panelFill);
+    bar.setCachedComponentImage(painter);
+    bars.push_back({&bar, painter});
     return bar;
 }
 
@@ -635,8 +638,16 @@ void GestureMappingComponent::storeSlider(const juce::Slider& slider)
 void GestureMappingComponent::paint(juce::Graphics& g)
 {
     g.setColour(panelFill);
-    for (int hand = 1; hand <= numHands; ++hand)
-        fillRoundedPanel(g, Layout::panelFill(hand), panelCorner);
+    {
+        // Beneath a lit bar the bar draws the fill itself, in the same blend as its
+        // own colour.
+        const juce::Graphics::ScopedSaveState state(g);
+        for (const auto& [bar, painter] : bars)
+            if (painter->isDrawingGround())
+                g.excludeClipRegion(bar->getBounds());
+        for (int hand = 1; hand <= numHands; ++hand)
+            fillRoundedPanel(g, Layout::panelFill(hand), panelCorner);
+    }
 
     titleLabel.paintInParent(g);
 }

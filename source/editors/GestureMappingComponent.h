@@ -23,6 +23,7 @@ namespace korvana
 {
 
 class ActionSelectionComponent;
+class HighlightBarPainter;
 class EditorWindowWatcher;
 class KorvanaDocument;
 class NativeKeyReader;
@@ -202,6 +203,12 @@ private:
     TitleLabel titleLabel;
     PanelOutline panels[numHands];
     std::vector<std::unique_ptr<juce::Label>> labels; // headers, rows, bars, ...
+    struct Bar
+    {
+        juce::Label* label;
+        const HighlightBarPainter* painter; // owned by the label
+    };
+    std::vector<Bar> bars;
     std::vector<std::unique_ptr<juce::TextButton>> buttons;
     std::map<GestureCode, juce::TextButton*> actionButtons;
     std::map<const juce::Button*, GestureCode> buttonCodes;

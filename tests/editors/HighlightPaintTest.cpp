@@ -113,6 +113,44 @@ TEST_F(HighlightPaintTest, ABarLooksAsJuceWouldDrawItAtEveryAlpha)
     }
 }
 
+TEST_F(HighlightPaintTest, ALitBarShowsThePanelsFillBeneathItAtEveryAlpha)
+{
+    // The bar draws the panel's fill beneath it in the same blend while lit; the
+    // picture must be what the fill and then the bar, blended one after the other,
+    // would leave (not the fill twice, not none).
+    Backdrop stage;
+    GestureMappingComponent editor;
+    stage.setSize(editor.getWidth(), editor.getHeight());
+    const auto backdrop = draw(stage, stage.getLocalBounds());
+    stage.addAndMakeVisible(editor);
+
+    for (const GestureCode code : {0x1711, 0x352, 0x601})
+    {
+        auto& bar = **editor.getHighlights().getTarget(code).components.begin();
+        // Inside the row label's left margin, where no text is drawn.
+        const juce::Point<int> at(bar.getX() + 1, bar.getBounds().getCentreY());
+        for (const float alpha : {0.0f, 0.2f, 0.5f, 0.75f, 1.0f})
+        {
+            bar.setAlpha(alpha);
+            const auto whole = draw(stage, stage.getLocalBounds());
+
+            juce::Image expected(juce::Image::RGB, 1, 1, false);
+            {
+                juce::Graphics g(expected);
+                g.fillAll(backdrop.getPixelAt(at.x, at.y));
+                g.fillAll(juce::Colour(0xb0000000));
+                g.beginTransparencyLayer(alpha);
+                g.fillAll(juce::Colour(0x88ffffff));
+                g.endTransparencyLayer();
+            }
+            juce::Image found(juce::Image::RGB, 1, 1, false);
+            found.setPixelAt(0, 0, whole.getPixelAt(at.x, at.y));
+            EXPECT_LE(largestDifference(expected, found, {{0, 0, 1, 1}}), 2)
+                << juce::String::toHexString(int(code)) << " at alpha " << alpha;
+        }
+    }
+}
+
 TEST_F(HighlightPaintTest, ALabelDrawnThroughItsTextsCoverageLooksAsJuceWouldDrawIt)
 {
     struct Case
