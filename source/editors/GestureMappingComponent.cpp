@@ -7,6 +7,8 @@
 #include "editors/EditorArtwork.h"
 #include "editors/EditorWindowWatcher.h"
 #include "editors/GestureMappingLayout.h"
+#include "editors/HighlightBarPainter.h"
+#include "editors/LabelTextPainter.h"
 #include "editors/PopupDialogWindow.h"
 #include "editors/SettingSlider.h"
 
@@ -23,6 +25,39 @@ const juce::Colour barColour(0x88ffffff);
 const juce::Colour panelOutline(0x66ffffff);
 const juce::Colour panelFill(0xb0000000);
 const juce::Colour invisibleWhite(0x00ffffff);
+/** The radius of the panels' rounded corners. */
+constexpr int panelCorner = 6;
+
+/** Fills a rounded rectangle as Graphics::fillRoundedRectangle does. A fading
+    highlight repaints small areas inside a panel, where the fill is a plain
+    rectangle; the rounded shape, which costs far more, is drawn only in the corners
+    that are being drawn. Whole-pixel edges only (the straight parts must cover
+    whole pixels); anything else is filled the usual way. */
+void fillRoundedPanel(juce::Graphics& g, juce::Rectangle<float> area, int corner)
+{
+    const auto whole = area.toNearestIntEdges();
+    if (whole.toFloat() != area || whole.getWidth() < 2 * corner || whole.getHeight() < 2 * corner)
+        return g.fillRoundedRectangle(area, float(corner));
+
+    // The straight parts: a band from top to bottom between the corners, and a
+    // band down each side between them.
+    g.fillRect(whole.reduced(corner, 0));
+    g.fillRect(whole.withWidth(corner).reduced(0, corner));
+    g.fillRect(whole.withLeft(whole.getRight() - corner).reduced(0, corner));
+
+    const juce::Rectangle<int> square(corner, corner);
+    for (const auto& cornerSquare :
+         {square.withPosition(whole.getTopLeft()),
+          square.withPosition(whole.getTopRight().translated(-corner, 0)),
+          square.withPosition(whole.getBottomLeft().translated(0, -corner)),
+          square.withPosition(whole.getBottomRight().translated(-corner, -corner))})
+        if (g.clipRegionIntersects(cornerSquare))
+        {
+            const juce::Graphics::ScopedSaveState state(g);
+            g.reduceClipRegion(cornerSquare);
+            g.fillRoundedRectangle(area, float(corner));
+        }
+}
 
 int handIndex(int hand)
 {
@@ -139,6 +174,10 @@ juce::Label& GestureMappingComponent::addBar(juce::Rectangle<int> bounds)
 {
     auto& bar = addStaticLabel({}, bounds);
     bar.setColour(juce::Label::backgroundColourId, barColour);
+    // A bar stands on the panel's fill and draws it itself while lit.
+    auto* painter = new HighlightBarPainter(bar, panelFill);
+    bar.setCachedComponentImage(painter);
+    bars.push_back({&bar, painter});
     return bar;
 }
 
@@ -201,16 +240,24 @@ void GestureMappingComponent::buildHighlightLayer(int hand)
 
 void GestureMappingComponent::buildRows(int hand)
 {
+    // The headers and row labels lie in front of the bars, and each step of a
+    // fading bar draws them again: their text is kept as a picture.
+    const auto keepText = [](juce::Label& label) -> juce::Label&
+    {
+        label.setCachedComponentImage(new LabelTextPainter(label));
+        return label;
+    };
     for (const auto& header : Layout::headers())
-        addStaticLabel(juce::translate(header.text),
-                       {Layout::forHand(Layout::headerX(header.column), header.column, hand),
-                        header.y - 1, Layout::headerWidth, Layout::rowLabelHeight});
+        keepText(
+            addStaticLabel(juce::translate(header.text),
+                           {Layout::forHand(Layout::headerX(header.column), header.column, hand),
+                            header.y - 1, Layout::headerWidth, Layout::rowLabelHeight}));
 
     for (const auto& row : Layout::actionRows())
     {
-        addStaticLabel(juce::translate(row.text),
-                       {Layout::forHand(Layout::rowLabelX(row.column), row.column, hand), row.y - 1,
-                        Layout::rowLabelWidth, Layout::rowLabelHeight})
+        keepText(addStaticLabel(juce::translate(row.text),
+                                {Layout::forHand(Layout::rowLabelX(row.column), row.column, hand),
+                                 row.y - 1, Layout::rowLabelWidth, Layout::rowLabelHeight}))
             .setTooltip(GestureRowText::rowTooltip(Layout::forHand(row.code, hand)));
 
         auto button = std::make_unique<juce::TextButton>("...");
@@ -591,8 +638,16 @@ void GestureMappingComponent::storeSlider(const juce::Slider& slider)
 void GestureMappingComponent::paint(juce::Graphics& g)
 {
     g.setColour(panelFill);
-    for (int hand = 1; hand <= numHands; ++hand)
-        g.fillRoundedRectangle(Layout::panelFill(hand), 6.0f);
+    {
+        // Beneath a lit bar the bar draws the fill itself, in the same blend as its
+        // own colour.
+        const juce::Graphics::ScopedSaveState state(g);
+        for (const auto& [bar, painter] : bars)
+            if (painter->isDrawingGround())
+                g.excludeClipRegion(bar->getBounds());
+        for (int hand = 1; hand <= numHands; ++hand)
+            fillRoundedPanel(g, Layout::panelFill(hand), panelCorner);
+    }
 
     titleLabel.paintInParent(g);
 }

@@ -7,6 +7,7 @@
 #include "editors/HandPictureButton.h"
 #include "editors/HighlightAnimator.h"
 #include "editors/ModeLabel.h"
+#include "editors/PanelOutline.h"
 #include "editors/TitleLabel.h"
 #include "gestures/GestureProcessor.h"
 
@@ -22,6 +23,7 @@ namespace korvana
 {
 
 class ActionSelectionComponent;
+class HighlightBarPainter;
 class EditorWindowWatcher;
 class KorvanaDocument;
 class NativeKeyReader;
@@ -199,8 +201,14 @@ private:
     Services services;
 
     TitleLabel titleLabel;
-    juce::GroupComponent panels[numHands];
+    PanelOutline panels[numHands];
     std::vector<std::unique_ptr<juce::Label>> labels; // headers, rows, bars, ...
+    struct Bar
+    {
+        juce::Label* label;
+        const HighlightBarPainter* painter; // owned by the label
+    };
+    std::vector<Bar> bars;
     std::vector<std::unique_ptr<juce::TextButton>> buttons;
     std::map<GestureCode, juce::TextButton*> actionButtons;
     std::map<const juce::Button*, GestureCode> buttonCodes;

@@ -9,9 +9,12 @@ namespace
 {
 constexpr int lightUpMs = 100;
 constexpr int backToRestMs = 200;
-/** A fading highlight moves 40 times a second: smooth enough for a fade of a
-    tenth of a second, and a quarter of what the display timer would ask. */
-constexpr int fadeStepMs = 25;
+/** A fading highlight moves about 30 times a second, and each step repaints every
+    fading row: a tenth of a second's fade looks no different in three steps than
+    in four. 34 ms, not 33: three steps make the light-up and six the way back to
+    rest, so that neither waits for one more step after its end. */
+constexpr int fadeStepMs = 34;
+static_assert(3 * fadeStepMs >= lightUpMs && 6 * fadeStepMs >= backToRestMs);
 } // namespace
 
 HighlightAnimator::HighlightAnimator(GestureHighlights::Clock clock)
