@@ -75,8 +75,10 @@ class DocumentTempFolder
 {
 public:
     DocumentTempFolder()
+        // A name of its own: test programs run side by side (ctest -j) must not
+        // share, and then delete, each other's folder.
         : folder(juce::File::getSpecialLocation(juce::File::tempDirectory)
-                     .getNonexistentChildFile("korvana-doc-test", {}))
+                     .getChildFile("korvana-doc-test-" + juce::Uuid().toDashedString()))
     {
         folder.createDirectory();
     }
